@@ -1,0 +1,78 @@
+#include "frame/action_table.h"
+#include "frame/software_renderer.h"
+#include "raster/handles.h"
+
+namespace {
+
+bool image_matches(ZT_Shared_Image const* image, int32_t width, int32_t height, int32_t format) {
+    return image && image->valid() && image->format == format && image->width == width &&
+           image->height == height &&
+           int64_t(image->bytes_per_row) * 8 >= int64_t(width) * ZT_Shared_Image::bits_per_pixel(format);
+}
+
+}  // namespace
+
+int ZT_Software_Renderer::establish() {
+    ZT_Renderer_Options const& options = *current_options();
+    ZT_Option_Table* table = current_option_table();
+    action_case which = case_of(options);
+    bool depth_on = options.buffer_depth() >= 1;
+    bool direct = options.color_system() == 1;
+
+    install_actions(actions, this, which);
+
+    if (options.local_coordinates()) {
+        origin_x = 0;
+        origin_y = 0;
+    } else {
+        origin_x = options.window_origin().x;
+        origin_y = options.window_origin().y;
+    }
+
+    ZT_Palette const& palette = options.palette();
+    if (palette.body && palette.body->cube) color_cube = *palette.body->cube;
+
+    if (auto* adopted = static_cast<ZT_Shared_Image*>(option_pointer_value(current_option_handles[option_color_buffer], 0)))
+        assign_handle_pointer(color_image, adopted);
+
+    // Every colour system other than direct installs the mapped actions, so it needs the mapped
+    // buffer format too.
+    ZT_Int_XY size = options.window_size();
+    int32_t color_format = direct ? ZT_FORMAT_RGB32 : ZT_FORMAT_INDEX_8;
+    bool recreate = handle_is_null(color_image) || color_image->format != color_format ||
+                    color_image->width != size.x || color_image->height != size.y;
+    if (recreate && image_callback) {
+        int32_t format = color_format;
+        image_callback(image_callback_user, size.x, size.y, &format, &color_image);
+        if (ZT_Option* option = current_option_handles[option_color_buffer])
+            option->set(color_image ? ZT_Option_Value(static_cast<ZT_Object*>(color_image.get()))
+                                    : ZT_Option_Value(static_cast<void*>(nullptr)));
+    }
+
+    if (depth_on) {
+        if (handle_is_null(depth_image) || depth_image->format != ZT_FORMAT_DEPTH_16 ||
+            depth_image->width != size.x || depth_image->height != size.y) {
+            if (image_callback) {
+                int32_t format = ZT_FORMAT_DEPTH_16;
+                image_callback(image_callback_user, size.x, size.y, &format, &depth_image);
+            }
+        }
+    } else {
+        release_reference(depth_image);
+    }
+
+    window_width = size.x;
+    window_height = size.y;
+
+    // The one check of what the callback produced; every action relies on it.
+    color_buffer_ready = image_matches(color_image.get(), size.x, size.y, color_format);
+    depth_buffer_ready = depth_on && image_matches(depth_image.get(), size.x, size.y, ZT_FORMAT_DEPTH_16);
+
+    establish_mask_cache(table);
+    return 0;
+}
+
+// With "Use Mask" off the renderer keeps no mask cache.
+void ZT_Software_Renderer::establish_mask_cache(ZT_Option_Table*) {
+    release_reference(mask_cache);
+}

@@ -1,0 +1,132 @@
+// Actions whose own rasterizers are not written yet: each hands the primitive, unchanged,
+// to the host's standard routine of its action (dots, which have none, draw nothing).
+#include "triangles_mapped/triangles_mapped.h"
+
+void draw_2d_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
+    ZD_Standard_Draw_2D_Polytriangle(renderer, rendition, count, points);
+}
+
+void draw_2d_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
+    ZD_Standard_Draw_2D_Polytriangle(renderer, rendition, count, points);
+}
+
+void draw_dc_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
+    ZD_Standard_Draw_DC_Polytriangle(renderer, rendition, count, points);
+}
+
+void draw_dc_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
+    ZD_Standard_Draw_DC_Polytriangle(renderer, rendition, count, points);
+}
+
+void draw_2di_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
+    ZD_Standard_Draw_2DI_Polytriangle(renderer, rendition, count, points);
+}
+
+void draw_2di_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
+    ZD_Standard_Draw_2DI_Polytriangle(renderer, rendition, count, points);
+}
+
+void draw_dci_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
+    ZD_Standard_Draw_DCI_Polytriangle(renderer, rendition, count, points);
+}
+
+void draw_dci_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
+    ZD_Standard_Draw_DCI_Polytriangle(renderer, rendition, count, points);
+}
+
+void draw_2d_colorized_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
+    ZD_Standard_Draw_2D_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
+}
+
+void draw_2d_colorized_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
+    ZD_Standard_Draw_2D_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
+}
+
+void draw_dc_colorized_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
+    ZD_Standard_Draw_DC_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
+}
+
+void draw_dc_colorized_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
+    ZD_Standard_Draw_DC_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
+}
+
+void draw_2di_colorized_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
+    ZD_Standard_Draw_2DI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
+}
+
+void draw_2di_colorized_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
+    ZD_Standard_Draw_2DI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
+}
+
+void draw_dci_colorized_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
+    ZD_Standard_Draw_DCI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
+}
+
+void draw_dci_colorized_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
+    ZD_Standard_Draw_DCI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
+}
+
+void draw_2d_gouraud_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
+    ZD_Standard_Draw_2D_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
+}
+
+void draw_2d_gouraud_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
+    ZD_Standard_Draw_2D_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
+}
+
+void draw_dc_gouraud_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
+    ZD_Standard_Draw_DC_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
+}
+
+void draw_dc_gouraud_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
+    ZD_Standard_Draw_DC_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
+}
+
+void draw_2di_gouraud_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
+    ZD_Standard_Draw_2DI_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
+}
+
+void draw_2di_gouraud_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
+    ZD_Standard_Draw_2DI_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
+}
+
+void draw_dci_gouraud_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
+    ZD_Standard_Draw_DCI_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
+}
+
+void draw_dci_gouraud_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
+    ZD_Standard_Draw_DCI_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
+}
+
+void draw_2d_textured_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
+    ZD_Standard_Draw_2D_Textured_Polytriangle(renderer, rendition, count, points, colors, parameters, floats, normals);
+}
+
+void draw_2d_textured_polytriangle_mapped_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
+    ZD_Standard_Draw_2D_Textured_Polytriangle(renderer, rendition, count, points, colors, parameters, floats, normals);
+}
+
+void draw_dc_textured_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
+    ZD_Standard_Draw_DC_Textured_Polytriangle(renderer, rendition, count, points, colors, parameters, floats, normals);
+}
+
+void draw_dc_textured_polytriangle_mapped_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
+    ZD_Standard_Draw_DC_Textured_Polytriangle(renderer, rendition, count, points, colors, parameters, floats, normals);
+}
+
+void draw_2di_textured_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
+    ZD_Standard_Draw_2DI_Textured_Polytriangle(renderer, rendition, count, points, colors, parameters, floats, normals);
+}
+
+void draw_2di_textured_polytriangle_mapped_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
+    ZD_Standard_Draw_2DI_Textured_Polytriangle(renderer, rendition, count, points, colors, parameters, floats, normals);
+}
+
+void draw_dci_textured_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
+    ZD_Standard_Draw_DCI_Textured_Polytriangle(renderer, rendition, count, points, colors, parameters, floats, normals);
+}
+
+void draw_dci_textured_polytriangle_mapped_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
+    ZD_Standard_Draw_DCI_Textured_Polytriangle(renderer, rendition, count, points, colors, parameters, floats, normals);
+}
+
