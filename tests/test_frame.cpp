@@ -1,0 +1,247 @@
+// The renderer object, its options, establish and the action table.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "frame/buffer_actions.h"
+#include "raster/handles.h"
+#include "support/test_host.h"
+
+namespace {
+
+action_case const all_cases[] = {A, A_BLEND, B, C, C_BLEND, D, D_BLEND};
+
+std::string case_name(action_case c) {
+    switch (c) {
+    case A: return "A";
+    case A_BLEND: return "A_BLEND";
+    case B: return "B";
+    case C: return "C";
+    case C_BLEND: return "C_BLEND";
+    case D: return "D";
+    case D_BLEND: return "D_BLEND";
+    }
+    return "?";
+}
+
+int option_count(ZT_Option_Table const& table, char const* name) {
+    int n = 0;
+    for (auto const& o : table.options) n += o->name->text == name;
+    return n;
+}
+
+}  // namespace
+
+TEST(RendererObject, ConstructionRegistersOptionsAndRequestsBuffers) {
+    test_host host(A, 8, 8, {0, 0}, false);
+    ZT_Software_Renderer& r = *host.renderer;
+    EXPECT_FALSE(r.color_image);
+    EXPECT_FALSE(r.depth_image);
+    EXPECT_FALSE(r.mask_cache);
+    EXPECT_EQ(r.last_fill_index, -1);
+    EXPECT_EQ(r.own_renderer_options.buffer_depth(), 16);
+    EXPECT_TRUE(r.own_renderer_options.backing_store());
+    EXPECT_TRUE(r.own_renderer_options.supports_complex_clip());
+    EXPECT_FALSE(r.standard_actions);
+    EXPECT_EQ(r.color_cube.highest_level[0], 1);
+    EXPECT_EQ(r.color_cube.base_index, 0);
+
+    char const* names[renderer_option_count] = {"Margin", "Color Buffer", "Depth Buffer", "Mask Cache",
+                                                "Try MMX", "Use Mask", "Clip Phase"};
+    for (int i = 0; i < renderer_option_count; ++i) {
+        ASSERT_NE(r.own_option_handles[i], nullptr) << names[i];
+        EXPECT_EQ(r.own_option_handles[i]->name->text, names[i]);
+        EXPECT_EQ(r.current_option_handles[i]->name->text, names[i]);
+        EXPECT_EQ(r.own_option_handles[i], r.own_option_table->find(ZT_String(names[i])));
+        EXPECT_EQ(r.current_option_handles[i], r.current_option_table_->find(ZT_String(names[i])));
+    }
+    EXPECT_EQ(r.own_option_handles[option_mask_cache]->scope, ZT_Option_Enum::Scope_Shared);
+    EXPECT_FALSE(option_bool_value(r.current_option_handles[option_use_mask], 0));
+    EXPECT_EQ(option_pointer_value(r.current_option_handles[option_color_buffer], 0), nullptr);
+
+    EXPECT_EQ(r.clone(), nullptr);
+    EXPECT_EQ(r.current_options(), static_cast<ZT_Software_Renderer const&>(r).current_options());
+}
+
+TEST(RendererObject, ExistingMaskCacheOptionIsNotAddedTwice) {
+    ZT_Renderer_Data parent(nullptr);
+    int marker = 0;
+    parent.current_option_table_->add(ZT_Option(ZT_String("Mask Cache"), ZT_Option_Enum::Scope_Shared, static_cast<void*>(&marker)));
+    ZT_Renderer_Data* p = &parent;
+    auto* r = static_cast<ZT_Software_Renderer*>(ZD_Renderer(&p));
+    EXPECT_EQ(option_count(*r->current_option_table_, "Mask Cache"), 1);
+    EXPECT_EQ(option_pointer_value(r->current_option_handles[option_mask_cache], 0), &marker);
+    EXPECT_EQ(option_count(*r->own_option_table, "Mask Cache"), 1);
+    delete r;
+}
+
+TEST(RendererObject, LoaderFindsTheOneExport) {
+    std::string error;
+    ZT_Renderer_Entry entry = zorvav_module_entry(KVRV_MODULE_PATH, &error);
+    ASSERT_NE(entry, nullptr) << error;
+    ZT_Renderer_Data parent(nullptr);
+    ZT_Renderer_Data* renderer = zorvav_load_renderer(KVRV_MODULE_PATH, &parent, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    EXPECT_EQ(renderer->establish(), 0);
+    delete renderer;
+
+    // The module's dynamic symbol table defines exactly one symbol.
+    std::string command = std::string("nm -D --defined-only ") + KVRV_MODULE_PATH;
+    FILE* nm = popen(command.c_str(), "r");
+    ASSERT_NE(nm, nullptr);
+    std::vector<std::string> symbols;
+    char line[512];
+    while (fgets(line, sizeof line, nm)) {
+        std::string s(line);
+        symbols.push_back(s.substr(s.find_last_of(' ') + 1));
+    }
+    pclose(nm);
+    ASSERT_EQ(symbols.size(), 1u);
+    EXPECT_EQ(symbols[0], "ZD_Renderer\n");
+}
+
+TEST(ActionTable, EachCaseInstallsOneFunctionPerSlotAndLeavesDashesAlone) {
+    for (action_case c : all_cases) {
+        SCOPED_TRACE(case_name(c));
+        std::map<std::string, int> per_slot;
+        for (installed_action const& e : action_table())
+            if (e.cases & c) ++per_slot[e.slot];
+        for (auto const& [slot, n] : per_slot) EXPECT_EQ(n, 1) << slot;
+        bool depth = c & (C | C_BLEND | D | D_BLEND);
+        // 34 slots with a depth buffer; without one the four textured slots, the depth-row
+        // write and the depth read are left alone.
+        EXPECT_EQ(per_slot.size(), depth ? 34u : 28u);
+    }
+}
+
+TEST(ActionTable, EstablishInstallsTheColumnOfItsCase) {
+    for (action_case c : all_cases) {
+        SCOPED_TRACE(case_name(c));
+        test_host host(c);
+        for (installed_action const& e : action_table()) {
+            if (!(e.cases & c)) continue;
+            EXPECT_TRUE(e.is_installed(host.actions())) << e.slot << " should hold " << e.function;
+        }
+        EXPECT_EQ(host.actions().draw_dci_gouraud_polytriangle.owner, host.renderer);
+        EXPECT_EQ(host.actions().draw_dci_gouraud_polytriangle.enabled, 1);
+    }
+}
+
+TEST(ActionTable, CasesWithoutDepthGiveTheDepthSlotsBackToTheHost) {
+    test_host host(C);
+    EXPECT_EQ(host.actions().write_depth_rows.function, &write_depth_rows_16);
+    // A first establish without depth leaves them as the host had them: here the defaults.
+    test_host fresh(A);
+    EXPECT_EQ(fresh.actions().draw_dci_textured_polytriangle.function, &ZD_Standard_Draw_DCI_Textured_Polytriangle);
+    EXPECT_EQ(fresh.actions().read_depth_buffer.function, &ZD_Default_Read_Depth_Buffer);
+
+    host.set_case(B);
+    host.establish();
+    EXPECT_FALSE(host.renderer->depth_image);
+    EXPECT_EQ(host.actions().clear_depth_buffer.function, &clear_depth_buffer_none);
+    EXPECT_EQ(host.actions().write_depth_rows.function, &ZD_Default_Write_Depth_Rows);
+    EXPECT_EQ(host.actions().read_depth_buffer.function, &ZD_Default_Read_Depth_Buffer);
+    EXPECT_EQ(host.actions().draw_2d_textured_polytriangle.function, &ZD_Standard_Draw_2D_Textured_Polytriangle);
+    EXPECT_EQ(host.actions().draw_dci_textured_polytriangle.function, &ZD_Standard_Draw_DCI_Textured_Polytriangle);
+}
+
+TEST(Establish, BuffersAreMadeOnceAndPublished) {
+    test_host host(C, 12, 7);
+    ZT_Software_Renderer& r = *host.renderer;
+    EXPECT_EQ(host.image_callbacks, 2);
+    ASSERT_TRUE(r.color_image);
+    EXPECT_EQ(r.color_image->format, ZT_FORMAT_RGB32);
+    EXPECT_EQ(r.depth_image->format, ZT_FORMAT_DEPTH_16);
+    EXPECT_EQ(r.window_width, 12);
+    EXPECT_EQ(r.window_height, 7);
+    EXPECT_TRUE(r.color_buffer_ready);
+    EXPECT_TRUE(r.depth_buffer_ready);
+    EXPECT_EQ(option_pointer_value(r.current_option_handles[option_color_buffer], 0), r.color_image.get());
+    ZT_Shared_Image* color = r.color_image.get();
+    ZT_Shared_Image* depth = r.depth_image.get();
+
+    // Unchanged options: no callback, same buffers.
+    host.establish();
+    EXPECT_EQ(host.image_callbacks, 2);
+    EXPECT_EQ(r.color_image.get(), color);
+    EXPECT_EQ(r.depth_image.get(), depth);
+
+    // A new window size re-creates both and republishes the colour buffer.
+    host.options().set_window_size({20, 9});
+    host.establish();
+    EXPECT_EQ(host.image_callbacks, 4);
+    EXPECT_EQ(r.color_image->width, 20);
+    EXPECT_EQ(r.depth_image->height, 9);
+    EXPECT_EQ(option_pointer_value(r.current_option_handles[option_color_buffer], 0), r.color_image.get());
+
+    // Mapped colour re-creates the colour buffer with format 1, also for colour systems other than 0 and 1.
+    for (int32_t system : {0, 5}) {
+        SCOPED_TRACE(system);
+        host.options().set_color_system(system);
+        host.establish();
+        EXPECT_EQ(r.color_image->format, ZT_FORMAT_INDEX_8);
+        EXPECT_TRUE(r.color_buffer_ready);
+        EXPECT_EQ(host.actions().fill_dc_rectangle.function, &fill_dc_rectangle_mapped);
+        host.options().set_color_system(1);
+        host.establish();
+        EXPECT_EQ(r.color_image->format, ZT_FORMAT_RGB32);
+    }
+}
+
+TEST(Establish, AdoptsTheColourBufferOption) {
+    test_host host(A, 10, 6, {0, 0}, false);
+    ZT_Handle<ZT_Shared_Image> image(new ZT_Shared_Image(10, 6, ZT_FORMAT_RGB32));
+    host.renderer->current_option_handles[option_color_buffer]->set(ZT_Option_Value(static_cast<ZT_Object*>(image.get())));
+    host.establish();
+    EXPECT_EQ(host.image_callbacks, 0);
+    EXPECT_EQ(host.renderer->color_image.get(), image.get());
+    EXPECT_EQ(image->reference_count, 3);  // ours, the option's, the renderer's
+}
+
+TEST(Establish, AFailedOrWrongImageLeavesEveryActionDrawingNothing) {
+    test_host host(C, 8, 8, {0, 0}, false);
+    host.fail_image_callback = true;
+    host.establish();
+    EXPECT_FALSE(host.renderer->color_buffer_ready);
+    EXPECT_FALSE(host.renderer->depth_buffer_ready);
+    host.actions().fill_dc_rectangle.function(host.renderer, host.rendition);
+    host.actions().clear_depth_buffer.function(host.renderer, host.rendition);
+
+    // An adopted image of the wrong size is replaced; if the callback then fails, nothing is ready.
+    test_host wrong(A, 8, 8, {0, 0}, false);
+    ZT_Handle<ZT_Shared_Image> small(new ZT_Shared_Image(4, 4, ZT_FORMAT_RGB32));
+    wrong.renderer->color_image = small;
+    wrong.fail_image_callback = true;
+    wrong.establish();
+    EXPECT_FALSE(wrong.renderer->color_buffer_ready);
+}
+
+TEST(Establish, OriginAndColourCube) {
+    test_host host(B, 8, 8, {100, 50}, false);
+    host.options().set_palette(ZT_Palette::make_cube_palette({6, 6, 6}, 10));
+    host.establish();
+    EXPECT_EQ(host.renderer->origin_x, 100);
+    EXPECT_EQ(host.renderer->origin_y, 50);
+    EXPECT_EQ(host.renderer->color_cube.base_index, 10);
+    EXPECT_EQ(host.renderer->color_cube.multiplier[0], 36);
+    EXPECT_EQ(host.renderer->color_cube.highest_level[2], 5);
+
+    host.options().set_local_coordinates(true);
+    host.options().set_palette(ZT_Palette());  // no cube: the copy stays
+    host.establish();
+    EXPECT_EQ(host.renderer->origin_x, 0);
+    EXPECT_EQ(host.renderer->origin_y, 0);
+    EXPECT_EQ(host.renderer->color_cube.base_index, 10);
+}
+
+TEST(Establish, DestroyingReleasesTheBuffers) {
+    ZT_Handle<ZT_Shared_Image> kept;
+    {
+        test_host host(C, 4, 4);
+        kept = host.renderer->depth_image;
+        EXPECT_EQ(kept->reference_count, 2);
+    }
+    EXPECT_EQ(kept->reference_count, 1);
+}
