@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing and we may (root).
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev libbenchmark-dev libpng-dev libglu1-mesa-dev libegl-dev libgl-dev)
+packages=(cmake g++ make binutils libgtest-dev libbenchmark-dev libpng-dev libglu1-mesa-dev libegl-dev libgl-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
