@@ -32,7 +32,7 @@ buffer_rectangle clip_rectangle_in_buffer(ZT_Software_Renderer const& r, ZT_Rend
     return to_buffer(r, c.left, c.right, c.bottom, c.top, image.width, image.height);
 }
 
-// Fills a clipped rectangle of an image with one pixel value of Bytes bytes; rows of the
+// Fills a clipped rectangle of an image with one pixel value; rows of the
 // whole width go as one block (row top has the lowest address of the run).
 template <class Pixel>
 void fill_rectangle(ZT_Shared_Image& image, buffer_rectangle const& rect, Pixel value) {
@@ -154,27 +154,28 @@ void read_depth_buffer_16(ZT_Renderer_Data* renderer, ZT_Rendition const&, ZT_DC
                 bottom_right, format, image);
 }
 
-void fill_dc_rectangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition) {
+// The rectangle fill: every pattern but solid (64) goes to the host's rectangle routine with
+// the clip rectangle in device coordinates; solid fills write the background value. Returns
+// false when nothing was written by the module.
+template <class Pixel>
+static bool fill_clip_rectangle(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, Pixel value) {
     auto& r = *software_renderer(renderer);
     ZT_Int_Rectangle const& c = rendition->clip->clip_rectangle;
     if (rendition->face->pattern != 64) {
         ZD_Span_DC_Rectangle(renderer, rendition, c.left, c.right, c.bottom, c.top);
-        return;
+        return false;
     }
-    if (!r.color_buffer_ready) return;
-    fill_rectangle<uint32_t>(*r.color_image, clip_rectangle_in_buffer(r, rendition, *r.color_image),
-                             rendition->color->background_color.word());
+    if (!r.color_buffer_ready) return false;
+    fill_rectangle<Pixel>(*r.color_image, clip_rectangle_in_buffer(r, rendition, *r.color_image), value);
+    return true;
 }
 
+void fill_dc_rectangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition) {
+    fill_clip_rectangle<uint32_t>(renderer, rendition, rendition->color->background_color.word());
+}
+
+// The mapped fill remembers the index it wrote; the merge rule of drawing mode 20 reads it.
 void fill_dc_rectangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition) {
-    auto& r = *software_renderer(renderer);
-    ZT_Int_Rectangle const& c = rendition->clip->clip_rectangle;
-    if (rendition->face->pattern != 64) {
-        ZD_Span_DC_Rectangle(renderer, rendition, c.left, c.right, c.bottom, c.top);
-        return;
-    }
-    if (!r.color_buffer_ready) return;
     uint8_t index = uint8_t(rendition->color->background_index);
-    fill_rectangle<uint8_t>(*r.color_image, clip_rectangle_in_buffer(r, rendition, *r.color_image), index);
-    r.last_fill_index = index;
+    if (fill_clip_rectangle<uint8_t>(renderer, rendition, index)) software_renderer(renderer)->last_fill_index = index;
 }
