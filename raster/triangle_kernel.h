@@ -1,0 +1,557 @@
+// The triangle kernel: the one walk behind every strip rasterizer of both colour systems.
+//
+// A rasterizer is an instance of fill_triangle<K> with K = triangle_policies<...>, whose
+// policies are all resolved at compile time, outside the pixel loop:
+//   pixel     uint32_t (direct colour words) or uint8_t (mapped colour indices);
+//   address   where a pixel lives: row_table_address (the images' rows_up tables), or a
+//             clip-mask cursor (raster/triangle_kernel_masked.h);
+//   depth     no_depth, or depth_test_16 (17.15 steppers, stored depth >= new depth passes);
+//   shade     the colour of a pixel: constant_shade (one word or index per triangle),
+//             gouraud_direct_shade (three 16.16 channels), or a family's own;
+//   pattern   solid_face, or face_pattern_fill<opaque> (raster/face_pattern.h);
+//   short     short_span_rule: whether spans of one and two pixels take their values straight
+//             from the edges (the solid paths of the unmasked strips) or by the general rule.
+//
+// Walk (invariants of every instance):
+// - vertices are sorted by y, stably (equal y keep strip order); H = bottom.y - top.y, and a
+//   triangle with H <= 0 draws nothing;
+// - edges are 16.16 x steppers started at x + 0.5 (depth 17.15, channels 16.16), the long edge
+//   from top to bottom, the short edge from top to middle, then afresh from middle to bottom;
+// - upper half: the edge with the smaller x step is left (equal: the short edge); lower half:
+//   the edge with the smaller x at the middle row is left (equal: the long edge);
+// - rows are half-open, top.y up to bottom.y - 1; spans are half-open, from the integer part of
+//   the left x up to the integer part of the right x, integer parts read unsigned;
+// - rows and spans are clamped to the buffer once per triangle and once per span, so points
+//   outside the buffer (which trusted callers never pass) write nothing outside it. Valid input
+//   never meets a clamp.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "frame/software_renderer.h"
+#include "raster/debug_counters.h"
+#include "raster/face_pattern.h"
+#include "raster/steppers.h"
+
+// ---- vertex set-up
+
+// Depth of a vertex for the depth families: point z plus the face record's depth offset,
+// clamped to 0..65535. Without the clamp a depth above 65535 would wrap to near and one below
+// 0 to far; every depth family (strips, partial triangles, masked, mapped) takes its vertex
+// depths from here.
+constexpr int32_t vertex_depth(int32_t z, int32_t depth_offset) {
+    return int32_t(std::clamp<int64_t>(int64_t(z) + depth_offset, 0, 65535));
+}
+
+// The order (top, middle, bottom) of the vertices 0, 1, 2 with the y values a, b, c: a stable
+// sort, so vertices of equal y keep their strip order.
+struct vertex_order {
+    uint8_t top, middle, bottom;
+};
+
+constexpr vertex_order sort_by_y(int32_t a, int32_t b, int32_t c) {
+    if (a <= b) {
+        if (b <= c) return {0, 1, 2};
+        return a <= c ? vertex_order{0, 2, 1} : vertex_order{2, 0, 1};
+    }
+    if (a <= c) return {1, 0, 2};
+    return b <= c ? vertex_order{1, 2, 0} : vertex_order{2, 1, 0};
+}
+
+// What a call draws into: the buffers' row tables and sizes, the origin, the face pattern and
+// the contrast colour. Read once per call.
+struct triangle_target {
+    ZT_Software_Renderer const* renderer = nullptr;
+    uint8_t* const* color_rows = nullptr;  // rows_up of the colour image
+    uint8_t* const* depth_rows = nullptr;  // rows_up of the depth image (depth families)
+    int32_t width = 0;                     // of the colour buffer (and the depth buffer)
+    int32_t height = 0;
+    int32_t origin_x = 0;
+    int32_t origin_y = 0;
+    int32_t depth_offset = 0;  // the face record's, added to every vertex z
+    face_pattern pattern;      // patterned fills only
+    uint32_t contrast = 0;     // contrast colour word (direct) or index (mapped, low byte)
+};
+
+// The target of a call that draws into the renderer's colour buffer (and depth buffer when
+// with_depth); the caller has checked that the buffers it needs are ready.
+triangle_target make_triangle_target(ZT_Software_Renderer const& renderer, ZT_Rendition const& rendition,
+                                     bool with_depth, uint32_t contrast);
+
+// ---- depth policies
+
+// Nothing interpolated: the depth of the families without depth, the shade of constant colours.
+struct no_interpolants {
+    struct vertex {};
+    struct edge {
+        void init(vertex, vertex, int32_t) {}
+        void step() {}
+        void advance(int32_t) {}
+    };
+    struct span {
+        void step() {}
+    };
+    static span general(edge const&, edge const&, int32_t) { return {}; }
+    static span first(edge const&) { return {}; }
+    static span second(edge const&, edge const&) { return {}; }
+};
+
+struct no_depth : no_interpolants {
+    static constexpr bool enabled = false;
+};
+
+// 16-bit depth test: a pixel passes when its depth is at most the stored one; a passing pixel
+// stores its depth with its colour, a failing one writes nothing.
+struct depth_test_16 {
+    static constexpr bool enabled = true;
+    struct vertex {
+        int32_t z;  // vertex_depth: 0..65535
+    };
+    struct edge {
+        stepper z;  // 17.15
+        void init(vertex a, vertex b, int32_t rows) { init_z_stepper_17_15(z, a.z, b.z, rows); }
+        void step() { step_stepper(z); }
+        void advance(int32_t k) { advance_stepper_rows(z, k); }
+    };
+    struct span {
+        stepper z;  // 17.15
+        uint16_t depth() const { return uint16_t(depth_from_fixed(z.value)); }
+        void step() { step_stepper(z); }
+    };
+    // From the edges' integer depths: start at the left one, step (right - left) / n, so the
+    // span runs toward the right edge's depth without reaching it.
+    static span general(edge const& l, edge const& r, int32_t n) {
+        span s;
+        init_z_stepper_17_15(s.z, depth_from_fixed(l.z.value) & 0xFFFF, depth_from_fixed(r.z.value) & 0xFFFF, n);
+        return s;
+    }
+    // Solid spans of one and two pixels: the left edge's own depth, and at the second pixel the
+    // sum of both edge accumulators halved each (logical shifts).
+    static span first(edge const& l) { return span{l.z}; }
+    static span second(edge const& l, edge const& r) {
+        return span{{wrap::add(wrap::shr_logical(l.z.value, 1), wrap::shr_logical(r.z.value, 1)), 0}};
+    }
+};
+
+// ---- shade policies
+
+// One colour per triangle (a direct colour word, written whole, byte 3 included, or a mapped
+// index): the colorized and flat families.
+template <class Pixel>
+struct constant_shade : no_interpolants {
+    static constexpr bool constant = true;
+    struct triangle {
+        Pixel value;
+    };
+    static Pixel color(span const&, triangle const& t, Pixel const*, int32_t) { return t.value; }
+};
+
+// Direct gouraud colour: channels of bytes 2, 1 and 0 in 16.16, started at (byte << 16) +
+// 0x8000; the byte of a pixel is bits 16 to 23 of its channel value and byte 3 is 255.
+struct gouraud_direct_shade {
+    static constexpr bool constant = false;
+    struct vertex {
+        int32_t c[3];  // bytes 2, 1, 0
+    };
+    static vertex vertex_of(ZT_RGB32 color) { return vertex{{color.b2, color.b1, color.b0}}; }
+    struct edge {
+        stepper c[3];
+        void init(vertex const& a, vertex const& b, int32_t rows) {
+            for (int k = 0; k < 3; ++k) init_edge_step(c[k], a.c[k], b.c[k], rows);
+        }
+        void step() {
+            for (stepper& s : c) step_stepper(s);
+        }
+        void advance(int32_t k) {
+            for (stepper& s : c) advance_stepper_rows(s, k);
+        }
+    };
+    struct span {
+        stepper c[3];
+        void step() {
+            for (stepper& s : c) step_stepper(s);
+        }
+    };
+    struct triangle {};
+    // From the edges' integer parts: start at the left one plus a half, step (right - left) / n.
+    static span general(edge const& l, edge const& r, int32_t n) {
+        span s;
+        for (int k = 0; k < 3; ++k)
+            init_stepper_16_16(s.c[k], fixed_integer_part(l.c[k].value), fixed_integer_part(r.c[k].value), n);
+        return s;
+    }
+    // Solid spans of one and two pixels: the left edge's values, and at the second pixel the
+    // mean of both edges' accumulators (their unsigned sum shifted right by one).
+    static span first(edge const& l) { return span{{l.c[0], l.c[1], l.c[2]}}; }
+    static span second(edge const& l, edge const& r) {
+        span s;
+        for (int k = 0; k < 3; ++k)
+            s.c[k] = stepper{int32_t((uint32_t(l.c[k].value) + uint32_t(r.c[k].value)) >> 1), 0};
+        return s;
+    }
+    static uint32_t pack(int32_t c2, int32_t c1, int32_t c0) {
+        return 0xFF000000u | (uint32_t(c2) & 0x00FF0000u) | ((uint32_t(c1) >> 8) & 0x0000FF00u) |
+               ((uint32_t(c0) >> 16) & 0x000000FFu);
+    }
+    static uint32_t color(span const& s, triangle const&, uint32_t const*, int32_t) {
+        return pack(s.c[0].value, s.c[1].value, s.c[2].value);
+    }
+};
+
+// ---- pattern policies
+
+struct solid_face {
+    static constexpr bool patterned = false;
+    static constexpr bool opaque = false;
+    struct span {
+        void step() {}
+    };
+    static span start(face_pattern const&, int32_t, int32_t) { return {}; }
+};
+
+// Through the face pattern: a clear bit draws the shade's colour, a set bit the contrast colour
+// (Opaque) or nothing. The pattern column and every value advance at each pixel, drawn or not.
+template <bool Opaque>
+struct face_pattern_fill {
+    static constexpr bool patterned = true;
+    static constexpr bool opaque = Opaque;
+    using span = face_pattern_span;
+    static span start(face_pattern const& p, int32_t bx, int32_t by) { return start_face_pattern_span(p, bx, by); }
+};
+
+// ---- short spans
+
+enum class short_span_rule : uint8_t {
+    from_edges,  // one- and two-pixel spans take the depth and shade rules' first() and second()
+    general,     // every span width by the general rule
+};
+
+// ---- addressing
+
+// Pixels through the images' rows_up tables: one table entry per row.
+template <class Pixel, bool WithDepth>
+struct row_table_address {
+    static constexpr bool masked = false;
+    struct row {
+        uint8_t* const* color;
+        uint8_t* const* depth;
+    };
+    struct cursor {
+        Pixel* color;
+        uint16_t* depth;
+        Pixel* color_pointer() const { return color; }
+        uint16_t* depth_pointer() const { return depth; }
+        bool masked_out() const { return false; }
+        void next() {
+            ++color;
+            if constexpr (WithDepth) ++depth;
+        }
+    };
+    static row first_row(triangle_target const& t, int32_t buffer_row) {
+        return row{t.color_rows + buffer_row, WithDepth ? t.depth_rows + buffer_row : nullptr};
+    }
+    static void next_row(row& r) {
+        ++r.color;
+        if constexpr (WithDepth) ++r.depth;
+    }
+    static cursor at(row const& r, uint32_t x) {
+        cursor c{reinterpret_cast<Pixel*>(*r.color) + x, nullptr};
+        if constexpr (WithDepth) c.depth = reinterpret_cast<uint16_t*>(*r.depth) + x;
+        return c;
+    }
+    // n pixels of one value from the cursor rightwards (solid constant spans without depth).
+    static void fill(cursor const& c, uint32_t n, Pixel value) {
+        if constexpr (sizeof(Pixel) == 1) {
+            std::memset(c.color, value, n);
+        } else {
+            std::fill_n(c.color, n, value);
+        }
+    }
+};
+
+// ---- the kernel
+
+template <class PixelT, class AddressT, class DepthT, class ShadeT, class PatternT, short_span_rule Short>
+struct triangle_policies {
+    static_assert(Short == short_span_rule::general || !PatternT::patterned,
+                  "spans take their values from the edges only on solid faces");
+    using pixel = PixelT;
+    using address = AddressT;
+    using depth = DepthT;
+    using shade = ShadeT;
+    using pattern = PatternT;
+    static constexpr short_span_rule short_spans = Short;
+};
+
+// A vertex as the kernel takes it: buffer x, device y, the depth and shade inputs.
+template <class K>
+struct kernel_vertex {
+    int32_t x;  // buffer x (device x minus the origin, wrapping)
+    int32_t y;  // device y
+    typename K::depth::vertex depth;
+    typename K::shade::vertex shade;
+};
+
+template <class K>
+struct kernel_edge {
+    stepper x;  // 16.16
+    typename K::depth::edge depth;
+    typename K::shade::edge shade;
+
+    void init(kernel_vertex<K> const& a, kernel_vertex<K> const& b, int32_t rows) {
+        init_edge_step(x, a.x, b.x, rows);
+        depth.init(a.depth, b.depth, rows);
+        shade.init(a.shade, b.shade, rows);
+    }
+    void step() {
+        step_stepper(x);
+        depth.step();
+        shade.step();
+    }
+    void advance(int32_t k) {
+        advance_stepper_rows(x, k);
+        depth.advance(k);
+        shade.advance(k);
+    }
+};
+
+template <class K>
+constexpr stepper& edge_x(kernel_edge<K>& edge) {
+    return edge.x;
+}
+
+// A kernel vertex from an integer point; the depth input is vertex_depth of its z.
+template <class K>
+kernel_vertex<K> make_kernel_vertex(triangle_target const& t, ZT_DCI_Point const& p, typename K::shade::vertex shade) {
+    kernel_vertex<K> v{wrap::sub(p.x, t.origin_x), p.y, {}, shade};
+    if constexpr (K::depth::enabled) v.depth.z = vertex_depth(p.z, t.depth_offset);
+    return v;
+}
+
+namespace kernel_detail {
+
+// One pixel: depth test, mask test, pattern bit, then the writes.
+template <class K>
+inline void put_pixel(triangle_target const& t, typename K::address::cursor const& c,
+                      typename K::depth::span const& ds, typename K::shade::span const& ss,
+                      typename K::pattern::span const& ps, typename K::shade::triangle const& tri, int32_t row) {
+    using pixel = typename K::pixel;
+    [[maybe_unused]] uint16_t d = 0;
+    if constexpr (K::depth::enabled) {
+        d = ds.depth();
+        if (d > *c.depth_pointer()) return;
+    }
+    if constexpr (K::address::masked) {
+        if (c.masked_out()) return;
+    }
+    pixel value;
+    if constexpr (K::pattern::patterned) {
+        if (ps.bit()) {
+            if constexpr (!K::pattern::opaque) {
+                return;
+            } else {
+                value = pixel(t.contrast);
+            }
+        } else {
+            value = K::shade::color(ss, tri, c.color_pointer(), row);
+        }
+    } else {
+        value = K::shade::color(ss, tri, c.color_pointer(), row);
+    }
+    *c.color_pointer() = value;
+    if constexpr (K::depth::enabled) *c.depth_pointer() = d;
+}
+
+// The span [l, r) of one row, 0 <= l < r <= width.
+template <class K>
+inline void draw_span(triangle_target const& t, typename K::address::row const& row, int32_t buffer_row, uint32_t l,
+                      uint32_t n, kernel_edge<K> const& le, kernel_edge<K> const& re,
+                      typename K::shade::triangle const& tri) {
+    using A = typename K::address;
+    using D = typename K::depth;
+    using S = typename K::shade;
+    using P = typename K::pattern;
+    typename A::cursor c = A::at(row, l);
+    if constexpr (S::constant && !D::enabled && !P::patterned) {
+        A::fill(c, n, S::color({}, tri, c.color_pointer(), buffer_row));
+        return;
+    } else {
+        if constexpr (K::short_spans == short_span_rule::from_edges) {
+            if (n <= 2) {
+                typename P::span ps{};
+                if (n == 2) {
+                    typename A::cursor c2 = c;
+                    c2.next();
+                    put_pixel<K>(t, c2, D::second(le.depth, re.depth), S::second(le.shade, re.shade), ps, tri, buffer_row);
+                }
+                put_pixel<K>(t, c, D::first(le.depth), S::first(le.shade), ps, tri, buffer_row);
+                return;
+            }
+        }
+        typename D::span ds = D::general(le.depth, re.depth, int32_t(n));
+        typename S::span ss = S::general(le.shade, re.shade, int32_t(n));
+        typename P::span ps = P::start(t.pattern, int32_t(l), buffer_row);
+        for (uint32_t k = 0; k < n; ++k) {
+            put_pixel<K>(t, c, ds, ss, ps, tri, buffer_row);
+            c.next();
+            ds.step();
+            ss.step();
+            ps.step();
+        }
+    }
+}
+
+// The rows [first, end) of one half, with the edges standing at row `first` already.
+template <class K>
+inline void draw_rows(triangle_target const& t, int32_t first, int32_t end, kernel_edge<K>& left,
+                      kernel_edge<K>& right, typename K::shade::triangle const& tri) {
+    using A = typename K::address;
+    typename A::row row = A::first_row(t, first);
+    uint32_t width = uint32_t(t.width);
+    for (int32_t y = first;;) {
+        uint32_t l = fixed_integer_part(left.x.value);
+        uint32_t r = std::min<uint32_t>(fixed_integer_part(right.x.value), width);
+        if (l < r) draw_span<K>(t, row, y, l, r - l, left, right, tri);
+        if (++y == end) break;
+        left.step();
+        right.step();
+        A::next_row(row);
+    }
+}
+
+}  // namespace kernel_detail
+
+// Draws one triangle of a strip (vertices in strip order).
+template <class K>
+void fill_triangle(triangle_target const& t, kernel_vertex<K> const& v0, kernel_vertex<K> const& v1,
+                   kernel_vertex<K> const& v2, typename K::shade::triangle const& tri) {
+    kernel_vertex<K> const* v[3] = {&v0, &v1, &v2};
+    vertex_order o = sort_by_y(v0.y, v1.y, v2.y);
+    kernel_vertex<K> const& top = *v[o.top];
+    kernel_vertex<K> const& mid = *v[o.middle];
+    kernel_vertex<K> const& bottom = *v[o.bottom];
+
+    int64_t height = int64_t(bottom.y) - top.y;
+    if (height <= 0 || height > INT32_MAX) return;
+    int32_t h = int32_t(height);
+    int32_t h1 = int32_t(int64_t(mid.y) - top.y);
+    int32_t h2 = h - h1;
+
+    // Rows of the triangle in buffer rows, and the part of them inside the buffer.
+    int64_t row0 = int64_t(top.y) - t.origin_y;
+    int64_t visible_begin = std::max<int64_t>(row0, 0);
+    int64_t visible_end = std::min<int64_t>(row0 + h, t.height);
+    if (visible_begin >= visible_end) return;
+
+    flat_walker<kernel_edge<K>> w;
+    w.long_edge.init(top, bottom, h);
+    int64_t at = row0;  // the row at which the long edge stands
+
+    if (h1 > 0) {
+        w.short_edge.init(top, mid, h1);
+        select_edges_by_step(w);
+        int64_t begin = std::max(at, visible_begin);
+        int64_t end = std::min(row0 + h1, visible_end);
+        if (begin < end) {
+            int32_t skip = int32_t(begin - at);
+            if (skip) {
+                w.long_edge.advance(skip);
+                w.short_edge.advance(skip);
+            }
+            kernel_detail::draw_rows<K>(t, int32_t(begin), int32_t(end), *w.left_edge, *w.right_edge, tri);
+            // draw_rows leaves the edges at the last row drawn
+            at = end - 1;
+        }
+        if (row0 + h1 >= visible_end) return;
+        w.long_edge.advance(int32_t(row0 + h1 - at));
+        at = row0 + h1;
+    }
+    if (h2 > 0) {
+        w.short_edge.init(mid, bottom, h2);
+        select_edges_by_x(w);
+        int64_t begin = std::max(at, visible_begin);
+        int64_t end = visible_end;
+        int32_t skip = int32_t(begin - at);
+        if (skip) {
+            w.long_edge.advance(skip);
+            w.short_edge.advance(skip);
+        }
+        kernel_detail::draw_rows<K>(t, int32_t(begin), int32_t(end), *w.left_edge, *w.right_edge, tri);
+    }
+}
+
+// Near-flat rules of the gouraud families: which vertex pairs must be colors_close for a
+// triangle to be drawn in its first vertex's colour.
+enum class near_flat_rule : uint8_t {
+    against_first,  // (first, second) and (first, third): the strips without depth
+    pairwise,       // (first, second) and (second, third): the depth strips, partial triangles
+};
+
+template <near_flat_rule Rule>
+constexpr bool near_flat(ZT_RGB32 a, ZT_RGB32 b, ZT_RGB32 c) {
+    if constexpr (Rule == near_flat_rule::against_first) {
+        return colors_close(a, b) && colors_close(a, c);
+    } else {
+        return colors_close(a, b) && colors_close(b, c);
+    }
+}
+
+// A colorized strip: triangle i has the points i, i + 1, i + 2 and the colour colors[i], or
+// colors[0] for every triangle when single. color_of turns a colour into the shade's triangle.
+template <class K, class ColorOf>
+void fill_colorized_strip(triangle_target const& t, int32_t count, ZT_DCI_Point const* points,
+                          ZT_RGB32 const* colors, bool single, ColorOf color_of) {
+    if (count < 3) return;
+    kernel_vertex<K> a = make_kernel_vertex<K>(t, points[0], {});
+    kernel_vertex<K> b = make_kernel_vertex<K>(t, points[1], {});
+    for (int32_t i = 0; i + 2 < count; ++i) {
+        kernel_vertex<K> c = make_kernel_vertex<K>(t, points[i + 2], {});
+        fill_triangle<K>(t, a, b, c, color_of(single ? colors[0] : colors[i]));
+        a = b;
+        b = c;
+    }
+}
+
+// A gouraud strip: triangle i has the points and colours i, i + 1, i + 2. A near-flat triangle
+// (by Rule) is handed to flat(i), which draws it in colours[i]; the others are interpolated.
+template <class K, near_flat_rule Rule, class Flat>
+void fill_gouraud_strip(triangle_target const& t, int32_t count, ZT_DCI_Point const* points,
+                        ZT_RGB32 const* colors, Flat flat) {
+    using S = typename K::shade;
+    for (int32_t i = 0; i + 2 < count; ++i) {
+        if (near_flat<Rule>(colors[i], colors[i + 1], colors[i + 2])) {
+            KVRV_DEBUG_COUNT("near_flat");
+            flat(i);
+            continue;
+        }
+        fill_triangle<K>(t, make_kernel_vertex<K>(t, points[i], S::vertex_of(colors[i])),
+                         make_kernel_vertex<K>(t, points[i + 1], S::vertex_of(colors[i + 1])),
+                         make_kernel_vertex<K>(t, points[i + 2], S::vertex_of(colors[i + 2])), {});
+    }
+}
+
+// Calls f.template operator()<Pattern>() with the pattern policy of a fill: solid_face, or
+// face_pattern_fill with the pattern's opaque flag; nothing for face_fill::nothing.
+template <class F>
+void with_face_fill(face_fill fill, face_pattern const& pattern, F&& f) {
+    switch (fill) {
+    case face_fill::solid:
+        f.template operator()<solid_face>();
+        break;
+    case face_fill::patterned:
+        if (pattern.opaque) {
+            f.template operator()<face_pattern_fill<true>>();
+        } else {
+            f.template operator()<face_pattern_fill<false>>();
+        }
+        break;
+    case face_fill::nothing:
+        break;
+    }
+}
+
+// The short-span rule of the unmasked strips: solid spans of one and two pixels take their
+// values from the edges; patterned spans use the general rule at every width.
+template <class Pattern>
+constexpr short_span_rule solid_short_spans = Pattern::patterned ? short_span_rule::general : short_span_rule::from_edges;

@@ -1,0 +1,54 @@
+// Helpers of the triangle tests: coverage strings, strips that tile a rectangle, and calls of
+// the direct strip actions.
+#pragma once
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/test_host.h"
+
+// The columns of device row y that hold anything but `background`, as 'X' and '.', left to right.
+inline std::string row_coverage(test_host const& host, int32_t y, uint32_t background = 0) {
+    ZT_Int_Rectangle w = host.window_rectangle();
+    std::string s;
+    for (int32_t x = w.left; x <= w.right; ++x) s += host.pixel(x, y) == background ? '.' : 'X';
+    return s;
+}
+
+// Every row's coverage, lowest device y first, one line each.
+inline std::string coverage(test_host const& host, uint32_t background = 0) {
+    ZT_Int_Rectangle w = host.window_rectangle();
+    std::string s;
+    for (int32_t y = w.bottom; y <= w.top; ++y) s += row_coverage(host, y, background) + "\n";
+    return s;
+}
+
+// Strips that tile the rectangle [x0, x0 + width) by [y0, y0 + height) exactly: bands between
+// rails at the given y offsets, each rail a polyline of vertices at random increasing x from
+// x0 to x0 + width; each band is one zigzag strip between its two rails.
+inline std::vector<std::vector<ZT_DCI_Point>> tiling_strips(std::mt19937& random, int32_t x0, int32_t y0,
+                                                            int32_t width, std::vector<int32_t> const& rails,
+                                                            int vertices_per_rail) {
+    std::vector<std::vector<int32_t>> xs;
+    for (size_t r = 0; r < rails.size(); ++r) {
+        std::vector<int32_t> rail{x0};
+        std::uniform_int_distribution<int32_t> pick(x0 + 1, x0 + width - 1);
+        std::vector<int32_t> inner;
+        for (int i = 0; i < vertices_per_rail - 2; ++i) inner.push_back(pick(random));
+        std::sort(inner.begin(), inner.end());
+        rail.insert(rail.end(), inner.begin(), inner.end());
+        rail.push_back(x0 + width);
+        xs.push_back(rail);
+    }
+    std::vector<std::vector<ZT_DCI_Point>> strips;
+    for (size_t r = 0; r + 1 < rails.size(); ++r) {
+        std::vector<ZT_DCI_Point> strip;
+        for (int i = 0; i < vertices_per_rail; ++i) {
+            strip.push_back({xs[r][i], y0 + rails[r], 0});
+            strip.push_back({xs[r + 1][i], y0 + rails[r + 1], 0});
+        }
+        strips.push_back(strip);
+    }
+    return strips;
+}
