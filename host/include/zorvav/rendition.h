@@ -87,5 +87,8 @@ public:
     ZT_Rendition() = default;
     explicit ZT_Rendition(ZT_Net_Rendition* body) : body(body) {}
     ZT_Net_Rendition* operator->() const { return body.get(); }
+    // Sets the face colour. The net record and then its colour record are made private first
+    // (cloned when another handle shares them and keep is false), so other holders keep theirs.
+    void set_color(ZT_RGB32 color, bool keep);
     ZT_Handle<ZT_Net_Rendition> body;
 };

@@ -1,0 +1,77 @@
+#include "raster/texture_access.h"
+
+#include <bit>
+
+ZT_Handle<ZT_Texture>& get_face_texture(ZT_Handle<ZT_Basic_Material> const& holder, ZT_Handle<ZT_Texture>& out) {
+    if (handle_is_null(holder)) {
+        release_reference(out);
+        return out;
+    }
+    return holder->texture(out);
+}
+
+ZT_Handle<ZT_Shared_Image>& get_texture_image(ZT_Handle<ZT_Texture> const& texture, ZT_Handle<ZT_Shared_Image>& out,
+                                              int32_t a, int32_t b) {
+    if (handle_is_null(texture)) {
+        release_reference(out);
+        return out;
+    }
+    return texture->image(out, a, b);
+}
+
+bool texture_image_drawable(ZT_Shared_Image const* image) {
+    return image && image->valid() && image->format == ZT_FORMAT_RGB32 && image->width > 0 && image->height > 0 &&
+           std::has_single_bit(uint32_t(image->width)) && std::has_single_bit(uint32_t(image->height));
+}
+
+bool get_checked_face_texture(ZT_Rendition const& rendition, ZT_Handle<ZT_Texture>& texture) {
+    get_face_texture(face_texture_holder(rendition), texture);
+    if (handle_is_null(texture)) return false;
+    ZT_Handle<ZT_Shared_Image> image;
+    bool drawable = texture_image_drawable(get_texture_image(texture, image, 0, 0).get());
+    release_reference(image);
+    if (!drawable) release_reference(texture);
+    return drawable;
+}
+
+texture_sampler& setup_texture_sampler(texture_sampler& sampler, ZT_Handle<ZT_Texture> const& texture) {
+    release_reference(sampler.image);
+    ZT_Handle<ZT_Shared_Image> image;
+    get_texture_image(texture, image, 0, 0);
+    assign_handle(sampler.image, image);
+    release_reference(image);
+    ZT_Shared_Image const* body = sampler.image.get();
+    sampler.width = body ? body->width : 0;
+    sampler.height = body ? body->height : 0;
+    sampler.width_mask = sampler.width - 1;
+    sampler.height_mask = sampler.height - 1;
+    bool repeat_u = !handle_is_null(texture) && texture->wrap_u == ZT_WRAP_REPEAT;
+    bool repeat_v = !handle_is_null(texture) && texture->wrap_v == ZT_WRAP_REPEAT;
+    sampler.u_outside = repeat_u ? 0 : -sampler.width;
+    sampler.v_outside = repeat_v ? 0 : -sampler.height;
+    return sampler;
+}
+
+ZT_Vertex_Light& evaluate_vertex_lighting(ZT_Handle<ZT_Basic_Material> const& holder, ZT_Vertex_Light& out,
+                                          ZT_Rendition const& rendition, ZT_Vector const& normal, int32_t a, int32_t b,
+                                          int32_t c, int32_t d) {
+    ZT_Vertex_Light scratch{{0.0f, 0.0f, 0.0f}, 0.0f};
+    if (!handle_is_null(holder)) holder->light_vertex(&scratch, rendition, normal, a, b, c, d);
+    out = scratch;
+    return out;
+}
+
+void set_material_vector(ZT_Handle<ZT_Basic_Material>& material, ZT_Vector const& vector) {
+    if (handle_is_null(material) || !vectors_differ(material->vector, vector)) return;
+    if (ZT_Basic_Material* body = unshare_shared_body(material, false)) body->vector = vector;
+}
+
+void set_rendition_material(ZT_Rendition& rendition, ZT_Handle<ZT_Basic_Material> const& material, bool keep) {
+    if (handle_is_null(rendition.body)) return;
+    ZT_Net_Rendition* net = unshare_shared_body(rendition.body, keep);
+    if (!net || handle_is_null(net->color)) return;
+    ZT_Color_Record* color = unshare_shared_body(net->color, keep);
+    if (!color) return;
+    assign_handle_pointer(color->back_material, material.get());
+    assign_handle_pointer(color->material, material.get());
+}
