@@ -72,7 +72,32 @@ int ZT_Software_Renderer::establish() {
     return 0;
 }
 
-// With "Use Mask" off the renderer keeps no mask cache.
+// "Use Mask" off: the renderer keeps no mask cache. On: it takes over the cache that the
+// current table's "Mask Cache" option holds (shared with whoever put it there), or makes one
+// and publishes it in its own table and, through update_current_options, the current one.
+// Either way the cache is emptied, so every establish starts from no masks. The option's value
+// holds a count of the cache, so the cache outlives a renderer that drops it.
 void ZT_Software_Renderer::establish_mask_cache(ZT_Option_Table*) {
-    release_reference(mask_cache);
+    if (!option_bool_value(current_option_handles[option_use_mask], 0)) {
+        release_reference(mask_cache);
+        return;
+    }
+    ZT_Option const* option = current_option_handles[option_mask_cache];
+    auto* held = static_cast<ZT_Object*>(option_pointer_value(option, 0));
+    if (held && option->value->holds_object) {
+        if (auto* supplied = dynamic_cast<::mask_cache*>(held)) {
+            assign_handle_pointer(mask_cache, supplied);
+            clear_mask_cache(*mask_cache);
+            return;
+        }
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(ZORVA.host_lock);
+        assign_handle_pointer(mask_cache, new_mask_cache());
+    }
+    if (handle_is_null(mask_cache)) return;
+    if (ZT_Option* own = own_option_handles[option_mask_cache])
+        own->set(ZT_Option_Value(static_cast<ZT_Object*>(mask_cache.get())));
+    update_current_options();
+    clear_mask_cache(*mask_cache);
 }

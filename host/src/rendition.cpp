@@ -1,6 +1,5 @@
 #include <zorvav/zorvav.h>
 
-ZT_Object* ZT_Contour_Set_Data::clone() const { return new ZT_Contour_Set_Data(*this); }
 ZT_Object* ZT_Basic_Material::clone() const { return new ZT_Basic_Material(*this); }
 ZT_Object* ZT_Clip_Record::clone() const { return new ZT_Clip_Record(*this); }
 ZT_Object* ZT_Color_Record::clone() const { return new ZT_Color_Record(*this); }
