@@ -196,15 +196,7 @@ void apply(test_host& host, pattern_setup const& p) {
     host.mode().pattern_origin_x = p.origin.x;
     host.mode().pattern_origin_y = p.origin.y;
     host.color().contrast_color = rgb(contrast);
-    if (!p.bits.empty() || p.width || p.height) {
-        auto* user = new ZT_User_Pattern;
-        user->storage = p.bits;
-        user->bits = p.bits.empty() ? nullptr : user->storage.data();
-        user->width = p.width;
-        user->height = p.height;
-        user->bytes_per_row = p.bytes_per_row;
-        host.face().user_pattern.reset(user);
-    }
+    if (!p.bits.empty() || p.width || p.height) set_user_pattern(host, p.bits, p.width, p.height, p.bytes_per_row);
 }
 
 // The rectangle [0, 24) by [0, 4) as one strip of two triangles.

@@ -1,6 +1,7 @@
 // Helpers of the triangle tests: coverage strings, strips that tile a rectangle, and calls of
 // the direct strip actions.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -51,4 +52,17 @@ inline std::vector<std::vector<ZT_DCI_Point>> tiling_strips(std::mt19937& random
         strips.push_back(strip);
     }
     return strips;
+}
+
+// Gives the rendition a user bitmap (face pattern 74 draws through it); bits empty leaves its
+// bits pointer null.
+inline void set_user_pattern(test_host& host, std::vector<uint8_t> const& bits, int32_t width, int32_t height,
+                             int32_t bytes_per_row) {
+    auto* user = new ZT_User_Pattern;
+    user->storage = bits;
+    user->bits = bits.empty() ? nullptr : user->storage.data();
+    user->width = width;
+    user->height = height;
+    user->bytes_per_row = bytes_per_row;
+    host.face().user_pattern.reset(user);
 }

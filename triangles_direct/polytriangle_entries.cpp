@@ -1,0 +1,165 @@
+// The direct polytriangle entries that only convert or forward: the flat entries, which draw
+// through the colorized action of their point kind in the face colour, and the DC entries,
+// which round their float points to integers and call their DCI twin.
+#include "raster/face_pattern.h"
+#include "raster/handles.h"
+#include "raster/point_rounding.h"
+#include "triangles_direct/triangles_direct.h"
+
+namespace {
+
+// A flat strip: the colorized action of the same point kind and case, with the rendition's
+// face colour serving every triangle. That action makes every test.
+template <auto Colorized, class Point>
+void draw_in_face_color(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, Point const* points) {
+    ZT_RGB32 color = rendition->color->color;
+    Colorized(renderer, rendition, count, points, &color, true);
+}
+
+// Rounds count points into a scratch array (64 in this frame, more from the heap) and calls
+// the DCI routine with it and the other arguments unchanged; a heap array that cannot be had
+// draws nothing.
+template <auto Dci, class... Rest>
+void draw_rounded(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points,
+                  rounded_coordinates which, Rest... rest) {
+    point_scratch scratch(count);
+    if (!scratch.ok()) return;
+    round_points(points, count, scratch.data(), which);
+    Dci(renderer, rendition, count, scratch.data(), rest...);
+}
+
+// A DC entry without depth: the host routine for an undrawable pattern, nothing for fewer than
+// three points, else x and y rounded (the integer z is left 0, nothing on the way reads it).
+template <auto Host, auto Dci, class... Rest>
+void dc_entry(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points,
+              Rest... rest) {
+    if (face_pattern_goes_to_host(rendition)) {
+        Host(renderer, rendition, count, points, rest...);
+        return;
+    }
+    if (count < 3) return;
+    draw_rounded<Dci>(renderer, rendition, count, points, rounded_coordinates::xy, rest...);
+}
+
+// A DC entry with depth: as dc_entry, but with the hidden-surface flag clear the float points
+// go to the DC no-depth twin (which converts them itself), and x, y and z are rounded.
+template <auto Host, auto Twin, auto Dci, class... Rest>
+void dc_depth_entry(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points,
+                    Rest... rest) {
+    if (face_pattern_goes_to_host(rendition)) {
+        Host(renderer, rendition, count, points, rest...);
+        return;
+    }
+    if (count < 3) return;
+    if (!rendition->clip->hidden_surface) {
+        Twin(renderer, rendition, count, points, rest...);
+        return;
+    }
+    draw_rounded<Dci>(renderer, rendition, count, points, rounded_coordinates::xyz, rest...);
+}
+
+}  // namespace
+
+// ---- flat entries
+
+void draw_2d_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
+    draw_in_face_color<draw_2d_colorized_polytriangle_direct>(renderer, rendition, count, points);
+}
+
+void draw_2d_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
+    draw_in_face_color<draw_2d_colorized_polytriangle_direct_blend>(renderer, rendition, count, points);
+}
+
+void draw_2d_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
+    draw_in_face_color<draw_2d_colorized_polytriangle_direct_depth>(renderer, rendition, count, points);
+}
+
+void draw_2di_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
+    draw_in_face_color<draw_2di_colorized_polytriangle_direct>(renderer, rendition, count, points);
+}
+
+void draw_2di_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
+    draw_in_face_color<draw_2di_colorized_polytriangle_direct_blend>(renderer, rendition, count, points);
+}
+
+void draw_2di_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
+    draw_in_face_color<draw_2di_colorized_polytriangle_direct_depth>(renderer, rendition, count, points);
+}
+
+void draw_dc_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
+    draw_in_face_color<draw_dc_colorized_polytriangle_direct>(renderer, rendition, count, points);
+}
+
+void draw_dc_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
+    draw_in_face_color<draw_dc_colorized_polytriangle_direct_blend>(renderer, rendition, count, points);
+}
+
+void draw_dc_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
+    draw_in_face_color<draw_dc_colorized_polytriangle_direct_depth>(renderer, rendition, count, points);
+}
+
+void draw_dci_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
+    draw_in_face_color<draw_dci_colorized_polytriangle_direct>(renderer, rendition, count, points);
+}
+
+void draw_dci_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
+    draw_in_face_color<draw_dci_colorized_polytriangle_direct_blend>(renderer, rendition, count, points);
+}
+
+void draw_dci_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
+    draw_in_face_color<draw_dci_colorized_polytriangle_direct_depth>(renderer, rendition, count, points);
+}
+
+void draw_2d_polytriangle_direct_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
+    draw_in_face_color<draw_2d_colorized_polytriangle_direct_depth_blend>(renderer, rendition, count, points);
+}
+
+void draw_2di_polytriangle_direct_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
+    draw_in_face_color<draw_2di_colorized_polytriangle_direct_depth_blend>(renderer, rendition, count, points);
+}
+
+void draw_dc_polytriangle_direct_blend_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
+    draw_in_face_color<draw_dc_colorized_polytriangle_direct_blend_depth>(renderer, rendition, count, points);
+}
+
+void draw_dci_polytriangle_direct_blend_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
+    draw_in_face_color<draw_dci_colorized_polytriangle_direct_blend_depth>(renderer, rendition, count, points);
+}
+
+// ---- DC entries
+
+void draw_dc_colorized_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
+    dc_entry<ZD_Standard_Draw_DC_Colorized_Polytriangle, draw_dci_colorized_polytriangle_direct>(renderer, rendition, count, points, colors, single);
+}
+
+void draw_dc_colorized_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
+    dc_entry<ZD_Standard_Draw_DC_Colorized_Polytriangle, draw_dci_colorized_polytriangle_direct_blend>(renderer, rendition, count, points, colors, single);
+}
+
+void draw_dc_colorized_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
+    dc_depth_entry<ZD_Standard_Draw_DC_Colorized_Polytriangle, draw_dc_colorized_polytriangle_direct, draw_dci_colorized_polytriangle_direct_depth>(
+        renderer, rendition, count, points, colors, single);
+}
+
+void draw_dc_colorized_polytriangle_direct_blend_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
+    dc_depth_entry<ZD_Standard_Draw_DC_Colorized_Polytriangle, draw_dc_colorized_polytriangle_direct_blend, draw_dci_colorized_polytriangle_direct_blend_depth>(
+        renderer, rendition, count, points, colors, single);
+}
+
+void draw_dc_gouraud_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
+    dc_entry<ZD_Standard_Draw_DC_Gouraud_Polytriangle, draw_dci_gouraud_polytriangle_direct>(renderer, rendition, count, points, colors);
+}
+
+void draw_dc_gouraud_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
+    dc_entry<ZD_Standard_Draw_DC_Gouraud_Polytriangle, draw_dci_gouraud_polytriangle_direct_blend>(renderer, rendition, count, points, colors);
+}
+
+void draw_dc_gouraud_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
+    dc_depth_entry<ZD_Standard_Draw_DC_Gouraud_Polytriangle, draw_dc_gouraud_polytriangle_direct, draw_dci_gouraud_polytriangle_direct_depth>(
+        renderer, rendition, count, points, colors);
+}
+
+void draw_dc_gouraud_polytriangle_direct_blend_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
+    dc_depth_entry<ZD_Standard_Draw_DC_Gouraud_Polytriangle, draw_dc_gouraud_polytriangle_direct_blend, draw_dci_gouraud_polytriangle_direct_blend_depth>(
+        renderer, rendition, count, points, colors);
+}
