@@ -245,3 +245,17 @@ TEST(Establish, DestroyingReleasesTheBuffers) {
     }
     EXPECT_EQ(kept->reference_count, 1);
 }
+
+TEST(Establish, PublishingTheMaskCacheKeepsTheHostsCurrentSettings) {
+    test_host host(A, 8, 8, {0, 0}, false);
+    ZT_Software_Renderer& r = *host.renderer;
+    r.current_option_handles[option_use_mask]->set(ZT_Option_Value(true));
+    host.establish();
+    ASSERT_TRUE(r.mask_cache);
+    // The new cache shows in the current table, and "Use Mask" there is still on.
+    EXPECT_EQ(option_pointer_value(r.current_option_handles[option_mask_cache], 0), r.mask_cache.get());
+    EXPECT_TRUE(option_bool_value(r.current_option_handles[option_use_mask], 0));
+    mask_cache* cache = r.mask_cache.get();
+    host.establish();
+    EXPECT_EQ(r.mask_cache.get(), cache);
+}

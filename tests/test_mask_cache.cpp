@@ -85,10 +85,9 @@ mask_lookup look_up(ZT_Handle<mask_cache> const& cache, region_handle const& reg
 }
 
 
-// As a host sets a renderer's option: in its own table, then made current.
+// As a host sets a renderer's option: in the current table, which establish reads.
 void set_option(test_host& h, renderer_option_index which, ZT_Option_Value const& value) {
-    h.renderer->own_option_handles[which]->set(value);
-    h.renderer->update_current_options();
+    h.renderer->current_option_handles[which]->set(value);
 }
 
 void set_use_mask(test_host& h, bool on) { set_option(h, option_use_mask, ZT_Option_Value(on)); }

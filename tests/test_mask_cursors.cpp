@@ -170,8 +170,7 @@ namespace {
 struct masked_host {
     explicit masked_host(action_case which, std::vector<ZT_Contour_Set_Data::Contour> contours)
         : host(which, 24, 10, {100, 50}, false) {
-        host.renderer->own_option_handles[option_use_mask]->set(ZT_Option_Value(true));
-        host.renderer->update_current_options();
+        host.renderer->current_option_handles[option_use_mask]->set(ZT_Option_Value(true));
         host.establish();
         auto* data = new ZT_Contour_Set_Data;
         data->contours = std::move(contours);

@@ -34,7 +34,8 @@ void ZT_Renderer_Data::update_all(ZT_Int_Rectangle const& rectangle) { update(re
 
 void ZT_Renderer_Data::update_current_options() {
     if (!own_option_table || !current_option_table_) return;
-    for (auto const& option : own_option_table->options) current_option_table_->add(*option);
+    for (auto const& option : own_option_table->options)
+        if (option->scope == ZT_Option_Enum::Scope_Shared) current_option_table_->add(*option);
 }
 
 template <class F>

@@ -26,6 +26,11 @@ using ZT_Textured_2D_Action = void (*)(ZT_Renderer_Data*, ZT_Rendition const&, i
 using ZT_Textured_DCI_Action = void (*)(ZT_Renderer_Data*, ZT_Rendition const&, int32_t count, ZT_DCI_Point const* points,
                                         ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats,
                                         ZT_Vector const* normals);
+// A filled polygon of count points, in one colour or (null) the rendition's.
+using ZT_Polygon_2D_Action = void (*)(ZT_Renderer_Data*, ZT_Rendition const&, int32_t count, ZT_Point const* points,
+                                      ZT_RGB32 const* color);
+using ZT_Polygon_DCI_Action = void (*)(ZT_Renderer_Data*, ZT_Rendition const&, int32_t count, ZT_DCI_Point const* points,
+                                       ZT_RGB32 const* color);
 // One pixel at a point, in the colour given or (null) the rendition's colour.
 using ZT_Dot_Action = void (*)(ZT_Renderer_Data*, ZT_Rendition const&, ZT_DCI_Point const* point, ZT_RGB32 const* color);
 // Rectangle of pixels from start (top left) to end (bottom right), source rows row_bytes apart.
@@ -71,10 +76,10 @@ struct ZT_Actions {
     ZT_Action_Slot<ZT_Colorized_DCI_Action> draw_dci_colorized_polyline;
     ZT_Action_Slot<ZT_Gouraud_DCI_Action> draw_2di_gouraud_polyline;
     ZT_Action_Slot<ZT_Gouraud_DCI_Action> draw_dci_gouraud_polyline;
-    ZT_Action_Slot<ZT_Polytriangle_2D_Action> draw_2d_polygon;
-    ZT_Action_Slot<ZT_Polytriangle_2D_Action> draw_dc_polygon;
-    ZT_Action_Slot<ZT_Polytriangle_DCI_Action> draw_2di_polygon;
-    ZT_Action_Slot<ZT_Polytriangle_DCI_Action> draw_dci_polygon;
+    ZT_Action_Slot<ZT_Polygon_2D_Action> draw_2d_polygon;
+    ZT_Action_Slot<ZT_Polygon_2D_Action> draw_dc_polygon;
+    ZT_Action_Slot<ZT_Polygon_DCI_Action> draw_2di_polygon;
+    ZT_Action_Slot<ZT_Polygon_DCI_Action> draw_dci_polygon;
     ZT_Action_Slot<ZT_Dot_Action> draw_dci_dot;
     ZT_Action_Slot<ZT_RGB32_Image_Action> draw_dci_rgb32_image;
     ZT_Action_Slot<ZT_Index8_Image_Action> draw_dci_index8_image;
@@ -117,7 +122,8 @@ public:
     virtual void update(ZT_Int_Rectangle const& rectangle);
     virtual void update_all(ZT_Int_Rectangle const& rectangle);
 
-    // Copies every option of the own table into the current table.
+    // Copies the shared-scope options of the own table into the current table (the host's
+    // settings of renderer-scope options in the current table stay as they are).
     void update_current_options();
     // true: the host draws every action with its standard routines, whatever the slots hold.
     void set_standard_actions(bool on) { standard_actions = on; }
