@@ -62,6 +62,15 @@ void zorvav_clear_journal() {
         copy_points(e, count, points);                                                          \
         record(std::move(e));                                                                   \
     }
+// Polygons: one colour for the whole polygon, or none.
+#define POLYGON_ROUTINE(NAME, POINT)                                                            \
+    void NAME(ZT_Renderer_Data* r, ZT_Rendition const& nr, int32_t count, POINT const* points,  \
+              ZT_RGB32 const* color) {                                                          \
+        auto e = start_entry(#NAME, r, nr);                                                     \
+        copy_points(e, count, points);                                                          \
+        copy_colors(e, color ? 1 : 0, color);                                                   \
+        record(std::move(e));                                                                   \
+    }
 #define COLORIZED_ROUTINE(NAME, POINT, LESS)                                                    \
     void NAME(ZT_Renderer_Data* r, ZT_Rendition const& nr, int32_t count, POINT const* points,  \
               ZT_RGB32 const* colors, bool single) {                                            \
@@ -114,10 +123,10 @@ COLORIZED_ROUTINE(ZD_Standard_Draw_2DI_Colorized_Polyline, ZT_DCI_Point, 1)
 COLORIZED_ROUTINE(ZD_Standard_Draw_DCI_Colorized_Polyline, ZT_DCI_Point, 1)
 GOURAUD_ROUTINE(ZD_Standard_Draw_2DI_Gouraud_Polyline, ZT_DCI_Point)
 GOURAUD_ROUTINE(ZD_Standard_Draw_DCI_Gouraud_Polyline, ZT_DCI_Point)
-FLAT_ROUTINE(ZD_Standard_Draw_2D_Polygon, ZT_Point)
-FLAT_ROUTINE(ZD_Standard_Draw_DC_Polygon, ZT_Point)
-FLAT_ROUTINE(ZD_Standard_Draw_2DI_Polygon, ZT_DCI_Point)
-FLAT_ROUTINE(ZD_Standard_Draw_DCI_Polygon, ZT_DCI_Point)
+POLYGON_ROUTINE(ZD_Standard_Draw_2D_Polygon, ZT_Point)
+POLYGON_ROUTINE(ZD_Standard_Draw_DC_Polygon, ZT_Point)
+POLYGON_ROUTINE(ZD_Standard_Draw_2DI_Polygon, ZT_DCI_Point)
+POLYGON_ROUTINE(ZD_Standard_Draw_DCI_Polygon, ZT_DCI_Point)
 
 static void record_rectangle_action(char const* name, ZT_Renderer_Data* r, ZT_Rendition const& nr,
                                     ZT_DCI_Point const* start, ZT_DCI_Point const* end, int32_t row_bytes,

@@ -29,10 +29,10 @@ ZORVAV_API void ZD_Standard_Draw_2DI_Colorized_Polyline(ZT_Renderer_Data*, ZT_Re
 ZORVAV_API void ZD_Standard_Draw_DCI_Colorized_Polyline(ZT_Renderer_Data*, ZT_Rendition const&, int32_t, ZT_DCI_Point const*, ZT_RGB32 const*, bool);
 ZORVAV_API void ZD_Standard_Draw_2DI_Gouraud_Polyline(ZT_Renderer_Data*, ZT_Rendition const&, int32_t, ZT_DCI_Point const*, ZT_RGB32 const*);
 ZORVAV_API void ZD_Standard_Draw_DCI_Gouraud_Polyline(ZT_Renderer_Data*, ZT_Rendition const&, int32_t, ZT_DCI_Point const*, ZT_RGB32 const*);
-ZORVAV_API void ZD_Standard_Draw_2D_Polygon(ZT_Renderer_Data*, ZT_Rendition const&, int32_t, ZT_Point const*);
-ZORVAV_API void ZD_Standard_Draw_DC_Polygon(ZT_Renderer_Data*, ZT_Rendition const&, int32_t, ZT_Point const*);
-ZORVAV_API void ZD_Standard_Draw_2DI_Polygon(ZT_Renderer_Data*, ZT_Rendition const&, int32_t, ZT_DCI_Point const*);
-ZORVAV_API void ZD_Standard_Draw_DCI_Polygon(ZT_Renderer_Data*, ZT_Rendition const&, int32_t, ZT_DCI_Point const*);
+ZORVAV_API void ZD_Standard_Draw_2D_Polygon(ZT_Renderer_Data*, ZT_Rendition const&, int32_t, ZT_Point const*, ZT_RGB32 const*);
+ZORVAV_API void ZD_Standard_Draw_DC_Polygon(ZT_Renderer_Data*, ZT_Rendition const&, int32_t, ZT_Point const*, ZT_RGB32 const*);
+ZORVAV_API void ZD_Standard_Draw_2DI_Polygon(ZT_Renderer_Data*, ZT_Rendition const&, int32_t, ZT_DCI_Point const*, ZT_RGB32 const*);
+ZORVAV_API void ZD_Standard_Draw_DCI_Polygon(ZT_Renderer_Data*, ZT_Rendition const&, int32_t, ZT_DCI_Point const*, ZT_RGB32 const*);
 ZORVAV_API void ZD_Standard_Draw_DCI_RGB32_Image(ZT_Renderer_Data*, ZT_Rendition const&, ZT_DCI_Point const*, ZT_DCI_Point const*, int32_t, ZT_RGB32 const*, int32_t, ZT_Packing);
 ZORVAV_API void ZD_Standard_Draw_DCI_Index8_Image(ZT_Renderer_Data*, ZT_Rendition const&, ZT_DCI_Point const*, ZT_DCI_Point const*, int32_t, uint8_t const*);
 

@@ -6,6 +6,7 @@
 #include <zorvav/options.h>
 #include <zorvav/contour.h>
 #include <zorvav/material.h>
+#include <zorvav/polygon.h>
 #include <zorvav/rendition.h>
 #include <zorvav/renderer_data.h>
 #include <zorvav/standard.h>

@@ -1,0 +1,99 @@
+// Dot actions: one pixel at an integer device point, in the colour given or the rendition's.
+//
+// The host may pass any point: one outside the buffer writes nothing. The depth-tested dots
+// clamp z to 0..65535 before the test, as the triangle families do with their vertex depths.
+#include "frame/small_actions.h"
+#include "frame/software_renderer.h"
+#include "raster/color_cube.h"
+#include "raster/mask_cursors.h"
+
+namespace {
+
+struct dot_position {
+    int32_t x;  // buffer column
+    int32_t y;  // buffer row
+};
+
+// The buffer position of a device point, or false when it lies outside the buffer.
+bool buffer_position(ZT_Software_Renderer const& r, ZT_DCI_Point const& p, dot_position& out) {
+    int64_t x = int64_t(p.x) - r.origin_x;
+    int64_t y = int64_t(p.y) - r.origin_y;
+    if (x < 0 || y < 0 || x >= r.window_width || y >= r.window_height) return false;
+    out = dot_position{int32_t(x), int32_t(y)};
+    return true;
+}
+
+// Whether the rendition's clip mask lets the pixel be drawn: yes without a mask, no when the
+// mask could not be built, else its bit.
+bool mask_allows(ZT_Software_Renderer& r, ZT_Rendition const& rendition, dot_position at) {
+    switch (find_or_build_mask_by_handle(r.mask_cache, rendition->clip->clip_region, r.window_width, r.window_height)) {
+    case mask_lookup::no_mask: return true;
+    case mask_lookup::mask_failed: return false;
+    case mask_lookup::mask_ready: break;
+    }
+    mask_position bit = mask_iterator_plus(mask_row_start(*r.mask_cache->head, at.y), at.x);
+    return !mask_bit_set(bit.byte, bit.bit);
+}
+
+uint32_t* direct_pixel(ZT_Software_Renderer const& r, dot_position at) {
+    return reinterpret_cast<uint32_t*>(*colour_row_pointer(r, at.y)) + at.x;
+}
+
+uint8_t* mapped_pixel(ZT_Software_Renderer const& r, dot_position at) { return *colour_row_pointer(r, at.y) + at.x; }
+
+// The depth test of the depth-tested dots: equal depth passes, and a passing dot stores its
+// depth. False when the dot is hidden.
+bool depth_test_and_store(ZT_Software_Renderer const& r, dot_position at, int32_t z) {
+    uint16_t* stored = reinterpret_cast<uint16_t*>(*depth_row_pointer(r, at.y)) + at.x;
+    uint16_t depth = uint16_t(clamp_to_range<int32_t>(z, 0, 0xFFFF));
+    if (depth > *stored) return false;
+    *stored = depth;
+    return true;
+}
+
+}  // namespace
+
+void draw_dci_dot_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* point,
+                         ZT_RGB32 const* color) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    dot_position at;
+    if (!r.color_buffer_ready || !buffer_position(r, *point, at) || !mask_allows(r, rendition, at)) return;
+    *direct_pixel(r, at) = (color ? *color : rendition->color->color).word();
+}
+
+void draw_dci_dot_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* point,
+                         ZT_RGB32 const* color) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    dot_position at;
+    if (!r.color_buffer_ready || !buffer_position(r, *point, at) || !mask_allows(r, rendition, at)) return;
+    uint8_t* pixel = mapped_pixel(r, at);
+    *pixel = color ? dithered_cube_index(r.color_cube, *color, at.y, pixel)
+                   : merge_mapped_index(r, *pixel, uint8_t(rendition->color->color_index), rendition);
+}
+
+void draw_dci_dot_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* point,
+                               ZT_RGB32 const* color) {
+    if (!rendition->clip->hidden_surface) {
+        draw_dci_dot_direct(renderer, rendition, point, color);
+        return;
+    }
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    dot_position at;
+    if (!r.color_buffer_ready || !r.depth_buffer_ready || !buffer_position(r, *point, at)) return;
+    if (!depth_test_and_store(r, at, point->z)) return;
+    *direct_pixel(r, at) = (color ? *color : rendition->color->color).word();
+}
+
+void draw_dci_dot_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* point,
+                               ZT_RGB32 const* color) {
+    if (!rendition->clip->hidden_surface) {
+        draw_dci_dot_mapped(renderer, rendition, point, color);
+        return;
+    }
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    dot_position at;
+    if (!r.color_buffer_ready || !r.depth_buffer_ready || !buffer_position(r, *point, at)) return;
+    if (!depth_test_and_store(r, at, point->z)) return;
+    uint8_t* pixel = mapped_pixel(r, at);
+    *pixel = color ? dithered_cube_index(r.color_cube, *color, at.y, pixel) : uint8_t(rendition->color->color_index);
+}
