@@ -3,8 +3,8 @@
 // A rasterizer is an instance of fill_triangle<K> with K = triangle_policies<...>, whose
 // policies are all resolved at compile time, outside the pixel loop:
 //   pixel     uint32_t (direct colour words) or uint8_t (mapped colour indices);
-//   address   where a pixel lives: row_table_address (the images' rows_up tables), or a
-//             clip-mask cursor (raster/triangle_kernel_masked.h);
+//   address   where a pixel lives and how it is stored: row_table_address (the images'
+//             rows_up tables), or mask_cursor_address (raster/triangle_kernel_masked.h);
 //   depth     no_depth, or depth_test_16 (17.15 steppers, stored depth >= new depth passes);
 //   shade     the colour of a pixel: constant_shade (one word or index per triangle),
 //             gouraud_direct_shade (three 16.16 channels), or a family's own;
@@ -241,8 +241,6 @@ struct row_table_address {
         Pixel* color;
         uint16_t* depth;
         Pixel* color_pointer() const { return color; }
-        uint16_t* depth_pointer() const { return depth; }
-        bool masked_out() const { return false; }
         void next() {
             ++color;
             if constexpr (WithDepth) ++depth;
@@ -259,6 +257,17 @@ struct row_table_address {
         cursor c{reinterpret_cast<Pixel*>(*r.color) + x, nullptr};
         if constexpr (WithDepth) c.depth = reinterpret_cast<uint16_t*>(*r.depth) + x;
         return c;
+    }
+    // Stores a pixel: with depth only when its depth is at most the stored one, and then the
+    // depth too; a failing pixel writes nothing.
+    template <class Depth>
+    static void store(cursor& c, Pixel value, typename Depth::span const& ds) {
+        if constexpr (Depth::enabled) {
+            uint16_t d = ds.depth();
+            if (d > *c.depth) return;
+            *c.depth = d;
+        }
+        *c.color = value;
     }
     // n pixels of one value from the cursor rightwards (solid constant spans without depth).
     static void fill(cursor const& c, uint32_t n, Pixel value) {
@@ -331,20 +340,13 @@ kernel_vertex<K> make_kernel_vertex(triangle_target const& t, ZT_DCI_Point const
 
 namespace kernel_detail {
 
-// One pixel: depth test, mask test, pattern bit, then the writes.
+// One pixel: the pattern bit selects the shade's colour, the contrast colour or nothing; the
+// address policy then stores it by its depth and mask rules.
 template <class K>
-inline void put_pixel(triangle_target const& t, typename K::address::cursor const& c,
-                      typename K::depth::span const& ds, typename K::shade::span const& ss,
-                      typename K::pattern::span const& ps, typename K::shade::triangle const& tri, int32_t row) {
+inline void put_pixel(triangle_target const& t, typename K::address::cursor& c, typename K::depth::span const& ds,
+                      typename K::shade::span const& ss, typename K::pattern::span const& ps,
+                      typename K::shade::triangle const& tri, int32_t row) {
     using pixel = typename K::pixel;
-    [[maybe_unused]] uint16_t d = 0;
-    if constexpr (K::depth::enabled) {
-        d = ds.depth();
-        if (d > *c.depth_pointer()) return;
-    }
-    if constexpr (K::address::masked) {
-        if (c.masked_out()) return;
-    }
     pixel value;
     if constexpr (K::pattern::patterned) {
         if (ps.bit()) {
@@ -359,8 +361,7 @@ inline void put_pixel(triangle_target const& t, typename K::address::cursor cons
     } else {
         value = K::shade::color(ss, tri, c.color_pointer(), row);
     }
-    *c.color_pointer() = value;
-    if constexpr (K::depth::enabled) *c.depth_pointer() = d;
+    K::address::template store<typename K::depth>(c, value, ds);
 }
 
 // The span [l, r) of one row, 0 <= l < r <= width.

@@ -10,6 +10,10 @@ void draw_dci_colorized_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendi
     }
     ZT_Software_Renderer& r = *software_renderer(renderer);
     if (count < 3 || !r.color_buffer_ready) return;
+    auto masked = [&] {
+        draw_dci_colorized_polytriangle_direct_masked(renderer, rendition, count, points, colors, single);
+    };
+    if (drawn_through_mask(r, rendition, masked)) return;
 
     direct_strip_call call = prepare_direct_strip(r, rendition, false);
     with_face_fill(call.fill, call.target.pattern, [&]<class Pattern>() {

@@ -30,6 +30,10 @@ void draw_dci_colorized_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT
     ZT_Software_Renderer& r = *software_renderer(renderer);
     auto twin = [&] { draw_dci_colorized_polytriangle_direct(renderer, rendition, count, points, colors, single); };
     if (!depth_strip_may_draw(r, rendition, count, twin)) return;
+    auto masked = [&] {
+        draw_dci_colorized_polytriangle_direct_depth_masked(renderer, rendition, count, points, colors, single);
+    };
+    if (drawn_through_mask(r, rendition, masked)) return;
 
     direct_strip_call call = prepare_direct_strip(r, rendition, true);
     with_face_fill(call.fill, call.target.pattern, [&]<class Pattern>() {
@@ -47,6 +51,8 @@ void draw_dci_gouraud_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_R
     ZT_Software_Renderer& r = *software_renderer(renderer);
     auto twin = [&] { draw_dci_gouraud_polytriangle_direct(renderer, rendition, count, points, colors); };
     if (!depth_strip_may_draw(r, rendition, count, twin)) return;
+    auto masked = [&] { draw_dci_gouraud_polytriangle_direct_depth_masked(renderer, rendition, count, points, colors); };
+    if (drawn_through_mask(r, rendition, masked)) return;
 
     auto flat = [&](int32_t i) {
         draw_dci_colorized_polytriangle_direct_depth(renderer, rendition, 3, points + i, colors + i, true);

@@ -1,7 +1,10 @@
 // Kernel instances of the direct-colour strips (32-bit colour buffer) and what their entries
 // share.
 #pragma once
+#include "raster/debug_counters.h"
+#include "raster/mask_cache.h"
 #include "raster/triangle_kernel.h"
+#include "triangles_direct/masked_direct.h"
 #include "triangles_direct/triangles_direct.h"
 
 // A direct strip drawn through the row tables.
@@ -26,4 +29,22 @@ inline direct_strip_call prepare_direct_strip(ZT_Software_Renderer const& render
     call.target = make_triangle_target(renderer, rendition, with_depth, rendition->color->contrast_color.word());
     call.fill = choose_face_fill(rendition, call.target.pattern);
     return call;
+}
+
+// The mask test of the unmasked DCI strips, made after their other fall-backs: when the
+// rendition's complex clip region has a mask, the masked twin draws the strip; when its mask
+// could not be made, nothing is drawn. Returns true when the call is done.
+template <class Twin>
+bool drawn_through_mask(ZT_Software_Renderer const& r, ZT_Rendition const& rendition, Twin twin) {
+    switch (find_or_build_mask_by_handle(r.mask_cache, rendition->clip->clip_region, r.window_width, r.window_height)) {
+    case mask_lookup::no_mask:
+        return false;
+    case mask_lookup::mask_ready:
+        KVRV_DEBUG_COUNT("mask_twin");
+        twin();
+        return true;
+    case mask_lookup::mask_failed:
+        return true;
+    }
+    return true;
 }

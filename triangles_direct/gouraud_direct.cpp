@@ -11,6 +11,8 @@ void draw_dci_gouraud_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Renditi
     }
     ZT_Software_Renderer& r = *software_renderer(renderer);
     if (count < 3 || !r.color_buffer_ready) return;
+    auto masked = [&] { draw_dci_gouraud_polytriangle_direct_masked(renderer, rendition, count, points, colors); };
+    if (drawn_through_mask(r, rendition, masked)) return;
 
     auto flat = [&](int32_t i) {
         draw_dci_colorized_polytriangle_direct(renderer, rendition, 3, points + i, colors + i, true);
