@@ -120,6 +120,46 @@ void draw_scene(ZT_Renderer_Data* r, ZT_Rendition const& nr) {
     ZT_DCI_Point start{270, 120, 0}, end{301, 89, 0};
     a.draw_dci_rgb32_image.function(a.draw_dci_rgb32_image.owner, nr, &start, &end, 32 * 4, tile.data(), 0, ZT_Packing{0});
     a.draw_dci_index8_image.function(a.draw_dci_index8_image.owner, nr, &start, &end, 32, tile_indices.data());
+
+    // Polygons in front of everything: a convex hexagon goes as one strip, a star and an
+    // L-shaped integer polygon are triangulated.
+    std::vector<ZT_Point> hexagon, star;
+    for (int i = 0; i < 6; ++i)
+        hexagon.push_back({40.0f + 18.0f * std::cos(i * 1.0471976f), 200.0f + 18.0f * std::sin(i * 1.0471976f), 5000.0f});
+    for (int i = 0; i < 10; ++i) {
+        float radius = (i & 1) ? 9.0f : 22.0f;
+        star.push_back({100.0f + radius * std::sin(i * 0.6283185f), 198.0f + radius * std::cos(i * 0.6283185f), 5000.0f});
+    }
+    ZT_RGB32 hexagon_color = rgb(255, 140, 20), star_color = rgb(250, 240, 90);
+    a.draw_2d_polygon.function(a.draw_2d_polygon.owner, nr, 6, hexagon.data(), &hexagon_color);
+    a.draw_dc_polygon.function(a.draw_dc_polygon.owner, nr, 10, star.data(), &star_color);
+    ZT_DCI_Point ell[6] = {{140, 180, 5000}, {175, 180, 5000}, {175, 190, 5000},
+                           {152, 190, 5000}, {152, 222, 5000}, {140, 222, 5000}};
+    ZT_RGB32 ell_color = rgb(120, 220, 255);
+    a.draw_dci_polygon.function(a.draw_dci_polygon.owner, nr, 6, ell, &ell_color);
+
+    // An image through a complex clip region: a ring (the inner circle is a hole).
+    auto* ring = new ZT_Contour_Set_Data;
+    for (float radius : {30.0f, 13.0f}) {
+        ZT_Contour_Set_Data::Contour contour;
+        for (int i = 0; i < 48; ++i)
+            contour.points.push_back({235.0f + radius * std::cos(i * 0.1308997f), 205.0f + radius * std::sin(i * 0.1308997f), 0.0f});
+        ring->contours.push_back(contour);
+    }
+    nr->clip->clip_region.reset(ring);
+    std::vector<ZT_RGB32> gradient(64 * 64);
+    std::vector<uint8_t> gradient_indices(64 * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            gradient[size_t(y) * 64 + x] = rgb(uint8_t(x * 4), uint8_t(255 - y * 4), 200);
+            gradient_indices[size_t(y) * 64 + x] = uint8_t((x / 11) * 36 + (5 - y / 11) * 6 + 4);
+        }
+    ZT_DCI_Point ring_start{203, 237, 3000}, ring_end{266, 174, 3000};
+    a.draw_dci_rgb32_image.function(a.draw_dci_rgb32_image.owner, nr, &ring_start, &ring_end, 64 * 4, gradient.data(),
+                                    0, ZT_Packing{0});
+    a.draw_dci_index8_image.function(a.draw_dci_index8_image.owner, nr, &ring_start, &ring_end, 64,
+                                     gradient_indices.data());
+    nr->clip->clip_region.reset();
 }
 
 void render(char const* module, std::string const& folder, char const* name, int32_t color_system, bool blend) {
@@ -145,6 +185,9 @@ void render(char const* module, std::string const& folder, char const* name, int
         std::fprintf(stderr, "cannot load %s: %s\n", module, error.c_str());
         return;
     }
+    // Complex clip regions are drawn through the renderer's clip masks.
+    if (ZT_Option* use_mask = renderer->current_option_table()->find(ZT_String("Use Mask")))
+        use_mask->set(ZT_Option_Value(true));
     renderer->establish();
     ZT_Rendition rendition(new ZT_Net_Rendition);
     renderer->begin_picture(nullptr);

@@ -41,11 +41,19 @@ uint32_t* direct_pixel(ZT_Software_Renderer const& r, dot_position at) {
 
 uint8_t* mapped_pixel(ZT_Software_Renderer const& r, dot_position at) { return *colour_row_pointer(r, at.y) + at.x; }
 
-// The depth test of the depth-tested dots: equal depth passes, and a passing dot stores its
-// depth. False when the dot is hidden.
-bool depth_test_and_store(ZT_Software_Renderer const& r, dot_position at, int32_t z) {
+// Where an unmasked-case dot lands: false when it draws nothing (no colour buffer, outside the
+// buffer, or kept out by the rendition's clip mask).
+bool masked_dot_position(ZT_Software_Renderer& r, ZT_Rendition const& rendition, ZT_DCI_Point const& point,
+                         dot_position& at) {
+    return r.color_buffer_ready && buffer_position(r, point, at) && mask_allows(r, rendition, at);
+}
+
+// Where a depth-tested dot lands: false when it draws nothing (a buffer missing, outside the
+// buffer, or hidden). Equal depth passes, and a passing dot has stored its depth.
+bool depth_dot_position(ZT_Software_Renderer const& r, ZT_DCI_Point const& point, dot_position& at) {
+    if (!r.color_buffer_ready || !r.depth_buffer_ready || !buffer_position(r, point, at)) return false;
     uint16_t* stored = reinterpret_cast<uint16_t*>(*depth_row_pointer(r, at.y)) + at.x;
-    uint16_t depth = uint16_t(clamp_to_range<int32_t>(z, 0, 0xFFFF));
+    uint16_t depth = uint16_t(clamp_to_range<int32_t>(point.z, 0, 0xFFFF));
     if (depth > *stored) return false;
     *stored = depth;
     return true;
@@ -57,7 +65,7 @@ void draw_dci_dot_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& renditi
                          ZT_RGB32 const* color) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
     dot_position at;
-    if (!r.color_buffer_ready || !buffer_position(r, *point, at) || !mask_allows(r, rendition, at)) return;
+    if (!masked_dot_position(r, rendition, *point, at)) return;
     *direct_pixel(r, at) = (color ? *color : rendition->color->color).word();
 }
 
@@ -65,7 +73,7 @@ void draw_dci_dot_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& renditi
                          ZT_RGB32 const* color) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
     dot_position at;
-    if (!r.color_buffer_ready || !buffer_position(r, *point, at) || !mask_allows(r, rendition, at)) return;
+    if (!masked_dot_position(r, rendition, *point, at)) return;
     uint8_t* pixel = mapped_pixel(r, at);
     *pixel = color ? dithered_cube_index(r.color_cube, *color, at.y, pixel)
                    : merge_mapped_index(r, *pixel, uint8_t(rendition->color->color_index), rendition);
@@ -79,11 +87,11 @@ void draw_dci_dot_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& r
     }
     ZT_Software_Renderer& r = *software_renderer(renderer);
     dot_position at;
-    if (!r.color_buffer_ready || !r.depth_buffer_ready || !buffer_position(r, *point, at)) return;
-    if (!depth_test_and_store(r, at, point->z)) return;
+    if (!depth_dot_position(r, *point, at)) return;
     *direct_pixel(r, at) = (color ? *color : rendition->color->color).word();
 }
 
+// Without a colour the rendition's colour index is written as it is: no merge rule here.
 void draw_dci_dot_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* point,
                                ZT_RGB32 const* color) {
     if (!rendition->clip->hidden_surface) {
@@ -92,8 +100,7 @@ void draw_dci_dot_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& r
     }
     ZT_Software_Renderer& r = *software_renderer(renderer);
     dot_position at;
-    if (!r.color_buffer_ready || !r.depth_buffer_ready || !buffer_position(r, *point, at)) return;
-    if (!depth_test_and_store(r, at, point->z)) return;
+    if (!depth_dot_position(r, *point, at)) return;
     uint8_t* pixel = mapped_pixel(r, at);
     *pixel = color ? dithered_cube_index(r.color_cube, *color, at.y, pixel) : uint8_t(rendition->color->color_index);
 }

@@ -168,9 +168,18 @@ void draw_image(ZT_Renderer_Data* renderer, ZT_DCI_Point const* start, ZT_DCI_Po
         copy_image_rows<Pixel, Masked>(r, w, bytes, row_bytes);
 }
 
-mask_lookup lookup_mask(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition) {
+// The mask test of the image actions: true when the action is done, drawn by its masked twin
+// through the mask of the rendition's clip region, or not at all because that mask could not
+// be built; false when no mask applies.
+template <class Twin, class... Rest>
+bool drawn_through_mask(Twin twin, ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, Rest... rest) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    return find_or_build_mask_by_handle(r.mask_cache, rendition->clip->clip_region, r.window_width, r.window_height);
+    switch (find_or_build_mask_by_handle(r.mask_cache, rendition->clip->clip_region, r.window_width, r.window_height)) {
+    case mask_lookup::mask_ready: twin(renderer, rendition, rest...); return true;
+    case mask_lookup::mask_failed: return true;
+    case mask_lookup::no_mask: return false;
+    }
+    return false;
 }
 
 }  // namespace
@@ -188,26 +197,16 @@ void copy_masked_row_8(uint8_t const* source, int32_t count, uint8_t* const* row
 void draw_dci_rgb32_image_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* start,
                                  ZT_DCI_Point const* end, int32_t row_bytes, ZT_RGB32 const* pixels, int32_t unused,
                                  ZT_Packing packing) {
-    switch (lookup_mask(renderer, rendition)) {
-    case mask_lookup::mask_ready:
-        draw_dci_rgb32_image_direct_masked(renderer, rendition, start, end, row_bytes, pixels, unused, packing);
-        return;
-    case mask_lookup::mask_failed: return;
-    case mask_lookup::no_mask: break;
-    }
+    if (drawn_through_mask(draw_dci_rgb32_image_direct_masked, renderer, rendition,
+                           start, end, row_bytes, pixels, unused, packing)) return;
     draw_image<uint32_t, false, false, false>(renderer, start, end, row_bytes, pixels);
 }
 
 void draw_dci_rgb32_image_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                        ZT_DCI_Point const* start, ZT_DCI_Point const* end, int32_t row_bytes,
                                        ZT_RGB32 const* pixels, int32_t unused, ZT_Packing packing) {
-    switch (lookup_mask(renderer, rendition)) {
-    case mask_lookup::mask_ready:
-        draw_dci_rgb32_image_direct_blend_masked(renderer, rendition, start, end, row_bytes, pixels, unused, packing);
-        return;
-    case mask_lookup::mask_failed: return;
-    case mask_lookup::no_mask: break;
-    }
+    if (drawn_through_mask(draw_dci_rgb32_image_direct_blend_masked, renderer, rendition,
+                           start, end, row_bytes, pixels, unused, packing)) return;
     draw_image<uint32_t, false, false, true>(renderer, start, end, row_bytes, pixels);
 }
 
@@ -218,13 +217,8 @@ void draw_dci_rgb32_image_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition 
         draw_dci_rgb32_image_direct(renderer, rendition, start, end, row_bytes, pixels, unused, packing);
         return;
     }
-    switch (lookup_mask(renderer, rendition)) {
-    case mask_lookup::mask_ready:
-        draw_dci_rgb32_image_direct_depth_masked(renderer, rendition, start, end, row_bytes, pixels, unused, packing);
-        return;
-    case mask_lookup::mask_failed: return;
-    case mask_lookup::no_mask: break;
-    }
+    if (drawn_through_mask(draw_dci_rgb32_image_direct_depth_masked, renderer, rendition,
+                           start, end, row_bytes, pixels, unused, packing)) return;
     draw_image<uint32_t, false, true, false>(renderer, start, end, row_bytes, pixels);
 }
 
@@ -237,14 +231,8 @@ void draw_dci_rgb32_image_direct_depth_blend(ZT_Renderer_Data* renderer, ZT_Rend
         draw_dci_rgb32_image_direct_blend(renderer, rendition, start, end, row_bytes, pixels, unused, packing);
         return;
     }
-    switch (lookup_mask(renderer, rendition)) {
-    case mask_lookup::mask_ready:
-        draw_dci_rgb32_image_direct_depth_blend_masked(renderer, rendition, start, end, row_bytes, pixels, unused,
-                                                       packing);
-        return;
-    case mask_lookup::mask_failed: return;
-    case mask_lookup::no_mask: break;
-    }
+    if (drawn_through_mask(draw_dci_rgb32_image_direct_depth_blend_masked, renderer, rendition,
+                           start, end, row_bytes, pixels, unused, packing)) return;
     draw_image<uint32_t, false, true, true>(renderer, start, end, row_bytes, pixels);
 }
 
@@ -276,13 +264,8 @@ void draw_dci_rgb32_image_direct_depth_blend_masked(ZT_Renderer_Data* renderer, 
 
 void draw_dci_index8_image_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* start,
                                   ZT_DCI_Point const* end, int32_t row_bytes, uint8_t const* pixels) {
-    switch (lookup_mask(renderer, rendition)) {
-    case mask_lookup::mask_ready:
-        draw_dci_index8_image_mapped_masked(renderer, rendition, start, end, row_bytes, pixels);
-        return;
-    case mask_lookup::mask_failed: return;
-    case mask_lookup::no_mask: break;
-    }
+    if (drawn_through_mask(draw_dci_index8_image_mapped_masked, renderer, rendition,
+                           start, end, row_bytes, pixels)) return;
     draw_image<uint8_t, false, false, false>(renderer, start, end, row_bytes, pixels);
 }
 
@@ -293,13 +276,8 @@ void draw_dci_index8_image_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition
         draw_dci_index8_image_mapped(renderer, rendition, start, end, row_bytes, pixels);
         return;
     }
-    switch (lookup_mask(renderer, rendition)) {
-    case mask_lookup::mask_ready:
-        draw_dci_index8_image_mapped_depth_masked(renderer, rendition, start, end, row_bytes, pixels);
-        return;
-    case mask_lookup::mask_failed: return;
-    case mask_lookup::no_mask: break;
-    }
+    if (drawn_through_mask(draw_dci_index8_image_mapped_depth_masked, renderer, rendition,
+                           start, end, row_bytes, pixels)) return;
     draw_image<uint8_t, false, true, false>(renderer, start, end, row_bytes, pixels);
 }
 

@@ -13,30 +13,21 @@ constexpr ZT_Vector polygon_projection_axis{0.0f, 0.0f, 1.0f};
 constexpr int32_t polygon_strip_capacity = 64;
 
 // The polytriangle slots of one point kind, its host routine, and the triangulation callback.
-struct polygon_slots_2d {
-    static constexpr auto flat = &ZT_Actions::draw_2d_polytriangle;
-    static constexpr auto colorized = &ZT_Actions::draw_2d_colorized_polytriangle;
-    static constexpr auto standard = &ZD_Standard_Draw_2D_Polygon;
-    static constexpr auto forward = &forward_polygon_triangle_2d;
+template <auto Flat, auto Colorized, auto Standard, auto Forward>
+struct polygon_slots {
+    static constexpr auto flat = Flat;
+    static constexpr auto colorized = Colorized;
+    static constexpr auto standard = Standard;
+    static constexpr auto forward = Forward;
 };
-struct polygon_slots_dc {
-    static constexpr auto flat = &ZT_Actions::draw_dc_polytriangle;
-    static constexpr auto colorized = &ZT_Actions::draw_dc_colorized_polytriangle;
-    static constexpr auto standard = &ZD_Standard_Draw_DC_Polygon;
-    static constexpr auto forward = &forward_polygon_triangle_dc;
-};
-struct polygon_slots_2di {
-    static constexpr auto flat = &ZT_Actions::draw_2di_polytriangle;
-    static constexpr auto colorized = &ZT_Actions::draw_2di_colorized_polytriangle;
-    static constexpr auto standard = &ZD_Standard_Draw_2DI_Polygon;
-    static constexpr auto forward = &forward_polygon_triangle_2d;
-};
-struct polygon_slots_dci {
-    static constexpr auto flat = &ZT_Actions::draw_dci_polytriangle;
-    static constexpr auto colorized = &ZT_Actions::draw_dci_colorized_polytriangle;
-    static constexpr auto standard = &ZD_Standard_Draw_DCI_Polygon;
-    static constexpr auto forward = &forward_polygon_triangle_dc;
-};
+using polygon_slots_2d = polygon_slots<&ZT_Actions::draw_2d_polytriangle, &ZT_Actions::draw_2d_colorized_polytriangle,
+                                       &ZD_Standard_Draw_2D_Polygon, &forward_polygon_triangle_2d>;
+using polygon_slots_dc = polygon_slots<&ZT_Actions::draw_dc_polytriangle, &ZT_Actions::draw_dc_colorized_polytriangle,
+                                       &ZD_Standard_Draw_DC_Polygon, &forward_polygon_triangle_dc>;
+using polygon_slots_2di = polygon_slots<&ZT_Actions::draw_2di_polytriangle, &ZT_Actions::draw_2di_colorized_polytriangle,
+                                        &ZD_Standard_Draw_2DI_Polygon, &forward_polygon_triangle_2d>;
+using polygon_slots_dci = polygon_slots<&ZT_Actions::draw_dci_polytriangle, &ZT_Actions::draw_dci_colorized_polytriangle,
+                                        &ZD_Standard_Draw_DCI_Polygon, &forward_polygon_triangle_dc>;
 
 // One call of the slot's polytriangle action: colorized (colour and single flag) when a colour
 // is given, flat otherwise; each with the slot's owner.
