@@ -15,6 +15,7 @@
 
 #include "frame/small_actions.h"
 #include "frame/software_renderer.h"
+#include "raster/direct_blend.h"
 #include "raster/mask_cursors.h"
 
 namespace {
@@ -78,16 +79,6 @@ int64_t ramp_at(depth_ramp const& ramp, int64_t row, int64_t column) {
 
 uint16_t ramp_depth(int64_t value) { return uint16_t(clamp_to_range<int64_t>(value >> 15, 0, 0xFFFF)); }
 
-// (d * (255 - a) + s * a) / 255 in bytes 2, 1 and 0, byte 3 = 255.
-uint32_t blend_pixel(uint32_t destination, uint32_t source, uint32_t a) {
-    uint32_t out = 0xFF000000u;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        uint32_t d = (destination >> shift) & 0xFF, s = (source >> shift) & 0xFF;
-        out |= ((d * (255 - a) + s * a) / 255) << shift;
-    }
-    return out;
-}
-
 // The per-pixel copy: optional mask, depth test and blend; every pixel advances the ramp.
 template <class Pixel, bool Masked, bool Depth, bool Blend>
 void copy_image_pixels(ZT_Software_Renderer const& r, image_window const& w, uint8_t const* pixels, int32_t row_bytes,
@@ -117,7 +108,7 @@ void copy_image_pixels(ZT_Software_Renderer const& r, image_window const& w, uin
             if constexpr (Blend) {
                 uint32_t a = value >> 24;
                 if (a == 0) continue;
-                if (a != 255) value = blend_pixel(destination[c], value, a);
+                if (a != 255) value = 0xFF000000u | blend_color_bytes(destination[c], value, a);  // byte 3 = 255
             }
             destination[c] = value;
             if constexpr (Depth) depth[c] = d;
