@@ -2,6 +2,7 @@
 // renderer's slots hold. Small convex 2D and DC polygons go as one strip; every other polygon
 // is triangulated by the host's contour sets.
 #include "frame/small_actions.h"
+#include "raster/face_pattern.h"
 #include "raster/handles.h"
 
 namespace {
@@ -70,7 +71,7 @@ void convex_strip_order(int32_t count, ZT_Point const* points, ZT_Point* strip) 
 template <class Slots>
 void triangulate_float_polygon(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                ZT_Point const* points, ZT_RGB32 const* color) {
-    if (rendition->face->pattern > 74) {
+    if (face_pattern_goes_to_host(rendition)) {
         Slots::standard(renderer, rendition, count, points, color);
         return;
     }
@@ -91,7 +92,7 @@ void triangulate_float_polygon(ZT_Renderer_Data* renderer, ZT_Rendition const& r
 template <class Slots>
 void triangulate_integer_polygon(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                  ZT_DCI_Point const* points, ZT_RGB32 const* color) {
-    if (rendition->face->pattern > 74) {
+    if (face_pattern_goes_to_host(rendition)) {
         Slots::standard(renderer, rendition, count, points, color);
         return;
     }
