@@ -28,11 +28,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "frame/software_renderer.h"
 #include "raster/debug_counters.h"
 #include "raster/face_pattern.h"
 #include "raster/steppers.h"
+#include "raster/triangle_spans_sse2.h"
 
 // ---- vertex set-up
 
@@ -151,6 +153,13 @@ struct constant_shade : no_interpolants {
 // 0x8000; the byte of a pixel is bits 16 to 23 of its channel value and byte 3 is 255.
 struct gouraud_direct_shade {
     static constexpr bool constant = false;
+    // Calls f(0), f(1), f(2): written out so that the channels live in registers.
+    template <class F>
+    static void each_channel(F f) {
+        f(0);
+        f(1);
+        f(2);
+    }
     struct vertex {
         int32_t c[3];  // bytes 2, 1, 0
     };
@@ -158,27 +167,28 @@ struct gouraud_direct_shade {
     struct edge {
         stepper c[3];
         void init(vertex const& a, vertex const& b, int32_t rows) {
-            for (int k = 0; k < 3; ++k) init_edge_step(c[k], a.c[k], b.c[k], rows);
+            each_channel([&](int k) { init_edge_step(c[k], a.c[k], b.c[k], rows); });
         }
         void step() {
-            for (stepper& s : c) step_stepper(s);
+            each_channel([&](int k) { step_stepper(c[k]); });
         }
-        void advance(int32_t k) {
-            for (stepper& s : c) advance_stepper_rows(s, k);
+        void advance(int32_t rows) {
+            each_channel([&](int k) { advance_stepper_rows(c[k], rows); });
         }
     };
     struct span {
         stepper c[3];
         void step() {
-            for (stepper& s : c) step_stepper(s);
+            each_channel([&](int k) { step_stepper(c[k]); });
         }
     };
     struct triangle {};
     // From the edges' integer parts: start at the left one plus a half, step (right - left) / n.
     static span general(edge const& l, edge const& r, int32_t n) {
         span s;
-        for (int k = 0; k < 3; ++k)
+        each_channel([&](int k) {
             init_stepper_16_16(s.c[k], fixed_integer_part(l.c[k].value), fixed_integer_part(r.c[k].value), n);
+        });
         return s;
     }
     // Solid spans of one and two pixels: the left edge's values, and at the second pixel the
@@ -186,8 +196,9 @@ struct gouraud_direct_shade {
     static span first(edge const& l) { return span{{l.c[0], l.c[1], l.c[2]}}; }
     static span second(edge const& l, edge const& r) {
         span s;
-        for (int k = 0; k < 3; ++k)
+        each_channel([&](int k) {
             s.c[k] = stepper{int32_t((uint32_t(l.c[k].value) + uint32_t(r.c[k].value)) >> 1), 0};
+        });
         return s;
     }
     static uint32_t pack(int32_t c2, int32_t c1, int32_t c0) {
@@ -281,7 +292,13 @@ struct row_table_address {
 
 // ---- the kernel
 
-template <class PixelT, class AddressT, class DepthT, class ShadeT, class PatternT, short_span_rule Short>
+// vector_spans::allowed lets the commonest solid spans take the four-pixel path (raster/
+// triangle_spans_sse2.h); scalar_only keeps every span on the scalar loop, the reference the
+// tests hold the vector path to.
+enum class vector_spans : uint8_t { allowed, scalar_only };
+
+template <class PixelT, class AddressT, class DepthT, class ShadeT, class PatternT, short_span_rule Short,
+          vector_spans Vector = vector_spans::allowed>
 struct triangle_policies {
     static_assert(Short == short_span_rule::general || !PatternT::patterned,
                   "spans take their values from the edges only on solid faces");
@@ -291,6 +308,11 @@ struct triangle_policies {
     using shade = ShadeT;
     using pattern = PatternT;
     static constexpr short_span_rule short_spans = Short;
+    // The four-pixel path serves solid 32-bit spans through the row tables whose colour is
+    // direct gouraud or constant (the constant ones without depth are plain fills).
+    static constexpr bool four_pixel_spans =
+        KVRV_SSE2_SPANS && Vector == vector_spans::allowed && std::is_same_v<PixelT, uint32_t> && !AddressT::masked &&
+        !PatternT::patterned && (std::is_same_v<ShadeT, gouraud_direct_shade> || (ShadeT::constant && DepthT::enabled));
 };
 
 // A vertex as the kernel takes it: buffer x, device y, the depth and shade inputs.
@@ -366,7 +388,7 @@ inline void put_pixel(triangle_target const& t, typename K::address::cursor& c, 
 
 // The span [l, r) of one row, 0 <= l < r <= width.
 template <class K>
-inline void draw_span(triangle_target const& t, typename K::address::row const& row, int32_t buffer_row, uint32_t l,
+[[gnu::always_inline]] inline void draw_span(triangle_target const& t, typename K::address::row const& row, int32_t buffer_row, uint32_t l,
                       uint32_t n, kernel_edge<K> const& le, kernel_edge<K> const& re,
                       typename K::shade::triangle const& tri) {
     using A = typename K::address;
@@ -393,7 +415,17 @@ inline void draw_span(triangle_target const& t, typename K::address::row const& 
         typename D::span ds = D::general(le.depth, re.depth, int32_t(n));
         typename S::span ss = S::general(le.shade, re.shade, int32_t(n));
         typename P::span ps = P::start(t.pattern, int32_t(l), buffer_row);
-        for (uint32_t k = 0; k < n; ++k) {
+        uint32_t k = 0;
+#if KVRV_SSE2_SPANS
+        if constexpr (K::four_pixel_spans) {
+            uint32_t word = 0;
+            if constexpr (S::constant) word = tri.value;
+            k = sse2_span<D::enabled, !S::constant>(c.color, c.depth, n, ds, ss, word);
+            c.color += k;
+            if constexpr (D::enabled) c.depth += k;
+        }
+#endif
+        for (; k < n; ++k) {
             put_pixel<K>(t, c, ds, ss, ps, tri, buffer_row);
             c.next();
             ds.step();
@@ -445,7 +477,12 @@ void fill_triangle(triangle_target const& t, kernel_vertex<K> const& v0, kernel_
     int64_t visible_end = std::min<int64_t>(row0 + h, t.height);
     if (visible_begin >= visible_end) return;
 
-    flat_walker<kernel_edge<K>> w;
+    // The walker of steppers.h's edge selection, its edges left uninitialized until set up.
+    struct {
+        kernel_edge<K> short_edge, long_edge;
+        kernel_edge<K>* left_edge;
+        kernel_edge<K>* right_edge;
+    } w;
     w.long_edge.init(top, bottom, h);
     int64_t at = row0;  // the row at which the long edge stands
 

@@ -1,0 +1,59 @@
+// Direct-colour strips: full-window strips per shading mode, with and without depth, and
+// strips of 16 gouraud depth-tested triangles of 2 to 2048 pixels, at 1024 by 768.
+#include <benchmark/benchmark.h>
+
+#include "bench/triangle_workloads.h"
+#include "triangles_direct/triangles_direct.h"
+
+namespace {
+
+constexpr int32_t width = 1024, height = 768;
+
+enum class shading { flat, colorized, gouraud };
+
+void draw_batch(bench_renderer& r, strip_batch const& b, shading s, bool depth) {
+    for (int32_t i = 0; i < b.strips; ++i) {
+        ZT_DCI_Point const* p = b.points.data() + i * b.strip_points;
+        ZT_RGB32 const* c = b.colors.data() + i * b.strip_points;
+        switch (s) {
+        case shading::flat:
+            (depth ? draw_dci_polytriangle_direct_depth : draw_dci_polytriangle_direct)(r.renderer, r.rendition, b.strip_points, p);
+            break;
+        case shading::colorized:
+            (depth ? draw_dci_colorized_polytriangle_direct_depth : draw_dci_colorized_polytriangle_direct)(
+                r.renderer, r.rendition, b.strip_points, p, c, false);
+            break;
+        case shading::gouraud:
+            (depth ? draw_dci_gouraud_polytriangle_direct_depth : draw_dci_gouraud_polytriangle_direct)(
+                r.renderer, r.rendition, b.strip_points, p, c);
+            break;
+        }
+    }
+}
+
+void run(benchmark::State& state, strip_batch const& b, shading s, bool depth) {
+    bench_renderer r(width, height, depth);
+    for (auto _ : state) {
+        draw_batch(r, b, s, depth);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * b.pixels);
+    state.counters["triangles/s"] = benchmark::Counter(double(state.iterations() * b.triangles()), benchmark::Counter::kIsRate);
+}
+
+void BM_full_window(benchmark::State& state) {
+    run(state, full_window_strip(width, height), shading(state.range(0)), state.range(1) != 0);
+}
+
+void BM_strip16_gouraud_depth(benchmark::State& state) {
+    run(state, small_triangle_strips(width, height, int32_t(state.range(0))), shading::gouraud, true);
+}
+
+}  // namespace
+
+BENCHMARK(BM_full_window)
+    ->ArgNames({"shading", "depth"})
+    ->ArgsProduct({{int(shading::flat), int(shading::colorized), int(shading::gouraud)}, {0, 1}});
+BENCHMARK(BM_strip16_gouraud_depth)->ArgName("pixels")->Arg(2)->Arg(8)->Arg(32)->Arg(128)->Arg(512)->Arg(2048);
+
+BENCHMARK_MAIN();

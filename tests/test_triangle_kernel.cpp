@@ -1,0 +1,82 @@
+// The triangle kernel itself: its four-pixel span path against the scalar loop, and the stable
+// sort of the vertex order.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "raster/triangle_kernel.h"
+#include "support/test_host.h"
+
+namespace {
+
+template <class Depth, class Shade, vector_spans Vector>
+using strip = triangle_policies<uint32_t, row_table_address<uint32_t, Depth::enabled>, Depth, Shade, solid_face,
+                                short_span_rule::from_edges, Vector>;
+
+// Draws the same random strips with the four-pixel path allowed and with the scalar loop only,
+// over the same random depth buffer, and compares both buffers.
+template <class Depth, class Shade>
+void compare_paths(uint32_t seed) {
+    using fast = strip<Depth, Shade, vector_spans::allowed>;
+    using scalar = strip<Depth, Shade, vector_spans::scalar_only>;
+    static_assert(!scalar::four_pixel_spans);
+    std::mt19937 random(seed);
+    for (int trial = 0; trial < 200; ++trial) {
+        SCOPED_TRACE(trial);
+        test_host a(C, 67, 40), b(C, 67, 40);
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 67; ++x) {
+                uint16_t d = uint16_t(random() % 3 ? 0xFFFF : random());
+                a.set_depth(x, y, d);
+                b.set_depth(x, y, d);
+            }
+        std::vector<ZT_DCI_Point> points;
+        std::vector<ZT_RGB32> colors;
+        for (int i = 0; i < 6; ++i) {
+            points.push_back({int32_t(random() % 67), int32_t(random() % 40), int32_t(random() % 65536)});
+            // Byte 2 alternates between low and high, so no triangle is near-flat.
+            colors.push_back(ZT_RGB32{uint8_t(random()), uint8_t(random()), uint8_t(i % 2 ? 200 + random() % 50 : random() % 50),
+                                      uint8_t(random())});
+        }
+        triangle_target ta = make_triangle_target(*a.renderer, a.rendition, true, 0);
+        triangle_target tb = make_triangle_target(*b.renderer, b.rendition, true, 0);
+        if constexpr (Shade::constant) {
+            auto word = [](ZT_RGB32 c) { return typename Shade::triangle{c.word()}; };
+            fill_colorized_strip<fast>(ta, 6, points.data(), colors.data(), false, word);
+            fill_colorized_strip<scalar>(tb, 6, points.data(), colors.data(), false, word);
+        } else {
+            auto never = [](int32_t) { FAIL() << "random colours are not near-flat"; };
+            fill_gouraud_strip<fast, near_flat_rule::against_first>(ta, 6, points.data(), colors.data(), never);
+            fill_gouraud_strip<scalar, near_flat_rule::against_first>(tb, 6, points.data(), colors.data(), never);
+        }
+        ASSERT_EQ(a.color_snapshot(), b.color_snapshot());
+        ASSERT_EQ(a.depth_snapshot(), b.depth_snapshot());
+    }
+}
+
+}  // namespace
+
+TEST(TriangleKernel, FourPixelSpansWriteWhatTheScalarLoopWrites) {
+    compare_paths<depth_test_16, gouraud_direct_shade>(1);
+    compare_paths<no_depth, gouraud_direct_shade>(2);
+    compare_paths<depth_test_16, constant_shade<uint32_t>>(3);
+}
+
+TEST(TriangleKernel, VertexOrderIsAStableSortByY) {
+    // Every order of three y values among {0, 1} and {0, 1, 2}: the order is sorted, and equal
+    // values keep their strip order.
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+            for (int c = 0; c < 3; ++c) {
+                int y[3] = {a, b, c};
+                vertex_order o = sort_by_y(a, b, c);
+                uint8_t idx[3] = {o.top, o.middle, o.bottom};
+                EXPECT_EQ(idx[0] + idx[1] + idx[2], 3);
+                for (int k = 0; k < 2; ++k) {
+                    EXPECT_LE(y[idx[k]], y[idx[k + 1]]);
+                    if (y[idx[k]] == y[idx[k + 1]]) {
+                        EXPECT_LT(idx[k], idx[k + 1]) << a << b << c;
+                    }
+                }
+            }
+}
