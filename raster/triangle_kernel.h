@@ -240,6 +240,16 @@ enum class short_span_rule : uint8_t {
 
 // ---- addressing
 
+// n words of one value, four at a time where the machine has 16-byte stores.
+inline void fill_words(uint32_t* p, uint32_t n, uint32_t value) {
+    uint32_t k = 0;
+#if KVRV_SSE2_SPANS
+    __m128i v = _mm_set1_epi32(int32_t(value));
+    for (; k + 4 <= n; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k), v);
+#endif
+    for (; k < n; ++k) p[k] = value;
+}
+
 // Pixels through the images' rows_up tables: one table entry per row.
 template <class Pixel, bool WithDepth>
 struct row_table_address {
@@ -285,7 +295,7 @@ struct row_table_address {
         if constexpr (sizeof(Pixel) == 1) {
             std::memset(c.color, value, n);
         } else {
-            std::fill_n(c.color, n, value);
+            fill_words(c.color, n, value);
         }
     }
 };
@@ -435,13 +445,14 @@ template <class K>
     }
 }
 
-// The rows [first, end) of one half, with the edges standing at row `first` already.
+// The rows [first, end) of one half, with the edges standing at row `first` already; leaves
+// them at row end - 1.
 template <class K>
 inline void draw_rows(triangle_target const& t, int32_t first, int32_t end, kernel_edge<K>& left,
                       kernel_edge<K>& right, typename K::shade::triangle const& tri) {
     using A = typename K::address;
     typename A::row row = A::first_row(t, first);
-    uint32_t width = uint32_t(t.width);
+    uint32_t const width = uint32_t(t.width);
     for (int32_t y = first;;) {
         uint32_t l = fixed_integer_part(left.x.value);
         uint32_t r = std::min<uint32_t>(fixed_integer_part(right.x.value), width);
@@ -557,15 +568,19 @@ template <class K, near_flat_rule Rule, class Flat>
 void fill_gouraud_strip(triangle_target const& t, int32_t count, ZT_DCI_Point const* points,
                         ZT_RGB32 const* colors, Flat flat) {
     using S = typename K::shade;
+    if (count < 3) return;
+    auto vertex = [&](int32_t j) { return make_kernel_vertex<K>(t, points[j], S::vertex_of(colors[j])); };
+    kernel_vertex<K> a = vertex(0), b = vertex(1);
     for (int32_t i = 0; i + 2 < count; ++i) {
+        kernel_vertex<K> c = vertex(i + 2);
         if (near_flat<Rule>(colors[i], colors[i + 1], colors[i + 2])) {
             KVRV_DEBUG_COUNT("near_flat");
             flat(i);
-            continue;
+        } else {
+            fill_triangle<K>(t, a, b, c, {});
         }
-        fill_triangle<K>(t, make_kernel_vertex<K>(t, points[i], S::vertex_of(colors[i])),
-                         make_kernel_vertex<K>(t, points[i + 1], S::vertex_of(colors[i + 1])),
-                         make_kernel_vertex<K>(t, points[i + 2], S::vertex_of(colors[i + 2])), {});
+        a = b;
+        b = c;
     }
 }
 

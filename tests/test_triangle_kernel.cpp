@@ -80,3 +80,4 @@ TEST(TriangleKernel, VertexOrderIsAStableSortByY) {
                 }
             }
 }
+
