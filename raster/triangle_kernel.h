@@ -197,7 +197,7 @@ struct gouraud_direct_shade {
     static span second(edge const& l, edge const& r) {
         span s;
         each_channel([&](int k) {
-            s.c[k] = stepper{int32_t((uint32_t(l.c[k].value) + uint32_t(r.c[k].value)) >> 1), 0};
+            s.c[k] = stepper{wrap::shr_logical(wrap::add(l.c[k].value, r.c[k].value), 1), 0};
         });
         return s;
     }
