@@ -138,6 +138,19 @@ void draw_scene(ZT_Renderer_Data* r, ZT_Rendition const& nr) {
     ZT_RGB32 ell_color = rgb(120, 220, 255);
     a.draw_dci_polygon.function(a.draw_dci_polygon.owner, nr, 6, ell, &ell_color);
 
+    // A shaded strip in front of the band, drawn through a clip region of slanted bars.
+    auto* bars = new ZT_Contour_Set_Data;
+    for (int i = 0; i < 6; ++i) {
+        float y = 66.0f + i * 13.0f;
+        bars->contours.push_back({{{16, y, 0}, {126, y + 14, 0}, {126, y + 21, 0}, {16, y + 7, 0}}});
+    }
+    nr->clip->clip_region.reset(bars);
+    ZT_DCI_Point front[6] = {{20, 70, 2000}, {20, 150, 2000}, {70, 64, 2000}, {70, 156, 2000}, {120, 70, 2000}, {120, 150, 2000}};
+    ZT_RGB32 front_colors[6] = {rgb(255, 255, 255), rgb(40, 40, 255), rgb(255, 40, 40), rgb(255, 255, 255),
+                                rgb(40, 255, 40), rgb(255, 200, 0)};
+    a.draw_dci_gouraud_polytriangle.function(a.draw_dci_gouraud_polytriangle.owner, nr, 6, front, front_colors);
+    nr->clip->clip_region.reset();
+
     // An image through a complex clip region: a ring (the inner circle is a hole).
     auto* ring = new ZT_Contour_Set_Data;
     for (float radius : {30.0f, 13.0f}) {
