@@ -156,6 +156,10 @@ TEST(DirectFlatEntries, DrawEveryTriangleInTheFaceColourThroughTheColorizedActio
         std::function<void(test_host&)> call;
     } const cases[] = {
         {"dci", A, [&](test_host& h) { draw_dci_polytriangle_direct(h.renderer, h.rendition, 4, ints.data()); }},
+        {"2di", A, [&](test_host& h) { draw_2di_polytriangle_direct(h.renderer, h.rendition, 4, ints.data()); }},
+        {"2d", A, [&](test_host& h) { draw_2d_polytriangle_direct(h.renderer, h.rendition, 4, floats.data()); }},
+        {"2di depth", C, [&](test_host& h) { draw_2di_polytriangle_direct_depth(h.renderer, h.rendition, 4, ints.data()); }},
+        {"2d depth", C, [&](test_host& h) { draw_2d_polytriangle_direct_depth(h.renderer, h.rendition, 4, floats.data()); }},
         {"dc", A, [&](test_host& h) { draw_dc_polytriangle_direct(h.renderer, h.rendition, 4, floats.data()); }},
         {"dci depth", C, [&](test_host& h) { draw_dci_polytriangle_direct_depth(h.renderer, h.rendition, 4, ints.data()); }},
         {"dc depth", C, [&](test_host& h) { draw_dc_polytriangle_direct_depth(h.renderer, h.rendition, 4, floats.data()); }},
@@ -176,11 +180,10 @@ TEST(DirectFlatEntries, DrawEveryTriangleInTheFaceColourThroughTheColorizedActio
         std::function<void(test_host&)> call;
         char const* routine;
     } const routed[] = {
-        {"2d", A, [&](test_host& h) { draw_2d_polytriangle_direct(h.renderer, h.rendition, 4, floats.data()); }, "ZD_Standard_Draw_2D_Colorized_Polytriangle"},
-        {"2di", A, [&](test_host& h) { draw_2di_polytriangle_direct(h.renderer, h.rendition, 4, ints.data()); }, "ZD_Standard_Draw_2DI_Colorized_Polytriangle"},
         {"dci blend", A_BLEND, [&](test_host& h) { draw_dci_polytriangle_direct_blend(h.renderer, h.rendition, 4, ints.data()); }, "ZD_Standard_Draw_DCI_Colorized_Polytriangle"},
         {"dc blend depth", C_BLEND, [&](test_host& h) { draw_dc_polytriangle_direct_blend_depth(h.renderer, h.rendition, 4, floats.data()); }, "ZD_Standard_Draw_DCI_Colorized_Polytriangle"},
         {"2d depth blend", C_BLEND, [&](test_host& h) { draw_2d_polytriangle_direct_depth_blend(h.renderer, h.rendition, 4, floats.data()); }, "ZD_Standard_Draw_2D_Colorized_Polytriangle"},
+        {"2di pattern 75", A, [&](test_host& h) { h.face().pattern = 75; draw_2di_polytriangle_direct(h.renderer, h.rendition, 4, ints.data()); }, "ZD_Standard_Draw_2DI_Colorized_Polytriangle"},
         {"dci pattern 75", A, [&](test_host& h) { h.face().pattern = 75; draw_dci_polytriangle_direct(h.renderer, h.rendition, 4, ints.data()); }, "ZD_Standard_Draw_DCI_Colorized_Polytriangle"},
     };
     for (auto const& r : routed) {

@@ -2,15 +2,7 @@
 // to the host's standard routine of its action (dots, which have none, draw nothing).
 #include "triangles_direct/triangles_direct.h"
 
-void draw_2d_colorized_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
-    ZD_Standard_Draw_2D_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
-}
-
 void draw_2d_colorized_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
-    ZD_Standard_Draw_2D_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
-}
-
-void draw_2d_colorized_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
     ZD_Standard_Draw_2D_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
 }
 
@@ -18,15 +10,7 @@ void draw_2d_colorized_polytriangle_direct_depth_blend(ZT_Renderer_Data* rendere
     ZD_Standard_Draw_2D_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
 }
 
-void draw_2di_colorized_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    ZD_Standard_Draw_2DI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
-}
-
 void draw_2di_colorized_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    ZD_Standard_Draw_2DI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
-}
-
-void draw_2di_colorized_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
     ZD_Standard_Draw_2DI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
 }
 
@@ -42,15 +26,7 @@ void draw_dci_colorized_polytriangle_direct_blend_depth(ZT_Renderer_Data* render
     ZD_Standard_Draw_DCI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
 }
 
-void draw_2d_gouraud_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
-    ZD_Standard_Draw_2D_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
-}
-
 void draw_2d_gouraud_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
-    ZD_Standard_Draw_2D_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
-}
-
-void draw_2d_gouraud_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
     ZD_Standard_Draw_2D_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
 }
 
@@ -58,15 +34,7 @@ void draw_2d_gouraud_polytriangle_direct_depth_blend(ZT_Renderer_Data* renderer,
     ZD_Standard_Draw_2D_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
 }
 
-void draw_2di_gouraud_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    ZD_Standard_Draw_2DI_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
-}
-
 void draw_2di_gouraud_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    ZD_Standard_Draw_2DI_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
-}
-
-void draw_2di_gouraud_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
     ZD_Standard_Draw_2DI_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
 }
 

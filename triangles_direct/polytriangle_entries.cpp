@@ -1,6 +1,9 @@
 // The direct polytriangle entries that only convert or forward: the flat entries, which draw
-// through the colorized action of their point kind in the face colour, and the DC entries,
-// which round their float points to integers and call their DCI twin.
+// through the colorized action of their point kind in the face colour, and the 2D and DC
+// entries, which round their float points to integers and call their 2DI or DCI twin.
+#include <type_traits>
+
+#include "frame/software_renderer.h"
 #include "raster/face_pattern.h"
 #include "raster/handles.h"
 #include "raster/point_rounding.h"
@@ -56,6 +59,27 @@ void dc_depth_entry(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, i
         return;
     }
     draw_rounded<Dci>(renderer, rendition, count, points, rounded_coordinates::xyz, rest...);
+}
+
+// A 2D entry: the host routine for an undrawable pattern; nothing without a colour buffer or
+// for fewer than two points (two reach the 2DI routine, which draws nothing); with depth and
+// the hidden-surface flag clear the float points go to the 2D no-depth twin (Twin nullptr:
+// no such test); else x, y and z are rounded for the 2DI routine.
+template <auto Host, auto Twin, auto TwoDI, class... Rest>
+void twod_entry(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points,
+                Rest... rest) {
+    if (face_pattern_goes_to_host(rendition)) {
+        Host(renderer, rendition, count, points, rest...);
+        return;
+    }
+    if (!software_renderer(renderer)->color_buffer_ready || count < 2) return;
+    if constexpr (!std::is_null_pointer_v<decltype(Twin)>) {
+        if (!rendition->clip->hidden_surface) {
+            Twin(renderer, rendition, count, points, rest...);
+            return;
+        }
+    }
+    draw_rounded<TwoDI>(renderer, rendition, count, points, rounded_coordinates::xyz, rest...);
 }
 
 }  // namespace
@@ -161,5 +185,27 @@ void draw_dc_gouraud_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Re
 
 void draw_dc_gouraud_polytriangle_direct_blend_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
     dc_depth_entry<ZD_Standard_Draw_DC_Gouraud_Polytriangle, draw_dc_gouraud_polytriangle_direct_blend, draw_dci_gouraud_polytriangle_direct_blend_depth>(
+        renderer, rendition, count, points, colors);
+}
+
+// ---- 2D entries
+
+void draw_2d_colorized_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
+    twod_entry<ZD_Standard_Draw_2D_Colorized_Polytriangle, nullptr, draw_2di_colorized_polytriangle_direct>(
+        renderer, rendition, count, points, colors, single);
+}
+
+void draw_2d_colorized_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
+    twod_entry<ZD_Standard_Draw_2D_Colorized_Polytriangle, draw_2d_colorized_polytriangle_direct, draw_2di_colorized_polytriangle_direct_depth>(
+        renderer, rendition, count, points, colors, single);
+}
+
+void draw_2d_gouraud_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
+    twod_entry<ZD_Standard_Draw_2D_Gouraud_Polytriangle, nullptr, draw_2di_gouraud_polytriangle_direct>(
+        renderer, rendition, count, points, colors);
+}
+
+void draw_2d_gouraud_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
+    twod_entry<ZD_Standard_Draw_2D_Gouraud_Polytriangle, draw_2d_gouraud_polytriangle_direct, draw_2di_gouraud_polytriangle_direct_depth>(
         renderer, rendition, count, points, colors);
 }
