@@ -18,22 +18,6 @@ void draw_2di_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition con
     ZD_Standard_Draw_2DI_Polyline(renderer, rendition, count, points);
 }
 
-void draw_dci_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
-    ZD_Standard_Draw_DCI_Polyline(renderer, rendition, count, points);
-}
-
-void draw_dci_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
-    ZD_Standard_Draw_DCI_Polyline(renderer, rendition, count, points);
-}
-
-void draw_dci_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
-    ZD_Standard_Draw_DCI_Polyline(renderer, rendition, count, points);
-}
-
-void draw_dci_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
-    ZD_Standard_Draw_DCI_Polyline(renderer, rendition, count, points);
-}
-
 void draw_2di_colorized_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
     ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
 }
@@ -48,22 +32,6 @@ void draw_2di_colorized_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Ren
 
 void draw_2di_colorized_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
     ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
-}
-
-void draw_dci_colorized_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    ZD_Standard_Draw_DCI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
-}
-
-void draw_dci_colorized_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    ZD_Standard_Draw_DCI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
-}
-
-void draw_dci_colorized_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    ZD_Standard_Draw_DCI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
-}
-
-void draw_dci_colorized_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    ZD_Standard_Draw_DCI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
 }
 
 void draw_2di_gouraud_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
@@ -81,20 +49,3 @@ void draw_2di_gouraud_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendi
 void draw_2di_gouraud_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
     ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors);
 }
-
-void draw_dci_gouraud_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    ZD_Standard_Draw_DCI_Gouraud_Polyline(renderer, rendition, count, points, colors);
-}
-
-void draw_dci_gouraud_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    ZD_Standard_Draw_DCI_Gouraud_Polyline(renderer, rendition, count, points, colors);
-}
-
-void draw_dci_gouraud_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    ZD_Standard_Draw_DCI_Gouraud_Polyline(renderer, rendition, count, points, colors);
-}
-
-void draw_dci_gouraud_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    ZD_Standard_Draw_DCI_Gouraud_Polyline(renderer, rendition, count, points, colors);
-}
-

@@ -1,0 +1,142 @@
+// DCI polylines into the 32-bit colour buffer, without and with the depth test.
+//
+// Flat and colorized pixels store the colour word whole (byte 3 included); gouraud pixels take
+// their bytes 0 to 2 from the channel steppers and byte 3 = 255. The depth entries test the
+// hidden-surface flag first (off: the entry without depth), then the line record, then the
+// mask; z is used as it is, without the face record's depth offset.
+#include "polylines/line_walker.h"
+#include "polylines/polylines.h"
+
+namespace {
+
+using flat_walk = line_walker<row_target<uint32_t, false>, constant_line_shade<uint32_t>>;
+using flat_depth_walk = line_walker<row_target<uint32_t, true>, constant_line_shade<uint32_t>>;
+using gouraud_walk = line_walker<row_target<uint32_t, false>, gouraud_direct_line_shade>;
+using gouraud_depth_walk = line_walker<row_target<uint32_t, true>, gouraud_direct_line_shade>;
+
+// Segment i in colours[i], or in colours[0] throughout when single is set; the shade is left
+// with the last segment's colour.
+template <class Walk, class Target>
+void walk_colorized(Target const& target, constant_line_shade<uint32_t>& shade, stepper& z, int32_t count,
+                    ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
+    Walk::walk_polyline(target, shade, z, count, points,
+                        [&](int32_t i, constant_line_shade<uint32_t>& s) { s.value = colors[single ? 0 : i].word(); });
+}
+
+// The final vertex of the gouraud polylines: the last point's colour with byte 3 = 255.
+constexpr uint32_t opaque_word(ZT_RGB32 c) { return c.word() | 0xFF000000u; }
+
+}  // namespace
+
+void draw_dci_colorized_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
+                                        ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (polyline_handed_off(
+            r, rendition, count, false,
+            [&] { ZD_Standard_Draw_DCI_Colorized_Polyline(renderer, rendition, count, points, colors, single); },
+            [&] { draw_dci_colorized_polyline_direct_masked(renderer, rendition, count, points, colors, single); }))
+        return;
+    row_target<uint32_t, false> target(r);
+    constant_line_shade<uint32_t> shade;
+    stepper z;
+    walk_colorized<flat_walk>(target, shade, z, count, points, colors, single);
+    flat_walk::plot(target, shade, z, points[count - 1]);
+}
+
+// The line-record test is left to the colorized entry (or its masked twin) that draws it.
+void draw_dci_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
+                              ZT_DCI_Point const* points) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    ZT_RGB32 color = rendition->color->color;
+    if (polyline_drawn_through_mask(r, rendition, [&] {
+            draw_dci_colorized_polyline_direct_masked(renderer, rendition, count, points, &color, true);
+        }))
+        return;
+    draw_dci_colorized_polyline_direct(renderer, rendition, count, points, &color, true);
+}
+
+// Segments whose end colours lie within 3 of each other go to the colorized entry in their
+// first colour (through the mask, when the rendition has one); the others are stepped here,
+// without a mask branch. The final vertex always gets the last colour with byte 3 = 255.
+void draw_dci_gouraud_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
+                                      ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (polyline_handed_off(r, rendition, count, false,
+                            [&] { ZD_Standard_Draw_DCI_Gouraud_Polyline(renderer, rendition, count, points, colors); }))
+        return;
+    row_target<uint32_t, false> target(r);
+    gouraud_direct_line_shade shade;
+    stepper z;
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        if (colors_close(colors[i], colors[i + 1])) {
+            draw_dci_colorized_polyline_direct(renderer, rendition, 2, points + i, colors + i, true);
+            continue;
+        }
+        shade.set(colors[i], colors[i + 1]);
+        gouraud_walk::walk(target, shade, z, points[i], points[i + 1]);
+    }
+    flat_walk::plot(target, constant_line_shade<uint32_t>{opaque_word(colors[count - 1])}, z, points[count - 1]);
+}
+
+void draw_dci_colorized_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
+                                              ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
+    if (!rendition->clip->hidden_surface) {
+        draw_dci_colorized_polyline_direct(renderer, rendition, count, points, colors, single);
+        return;
+    }
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (polyline_handed_off(
+            r, rendition, count, true,
+            [&] { ZD_Standard_Draw_DCI_Colorized_Polyline(renderer, rendition, count, points, colors, single); },
+            [&] {
+                draw_dci_colorized_polyline_direct_depth_masked(renderer, rendition, count, points, colors, single);
+            }))
+        return;
+    row_target<uint32_t, true> target(r);
+    constant_line_shade<uint32_t> shade;
+    stepper z;
+    walk_colorized<flat_depth_walk>(target, shade, z, count, points, colors, single);
+    ZT_DCI_Point const& last = points[count - 1];
+    flat_depth_walk::plot_tested_by_point(target, shade, last, uint16_t(last.z));
+}
+
+// No near-flat shortcut with the depth test on: every segment is stepped.
+void draw_dci_gouraud_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
+                                            ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
+    if (!rendition->clip->hidden_surface) {
+        draw_dci_gouraud_polyline_direct(renderer, rendition, count, points, colors);
+        return;
+    }
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (polyline_handed_off(
+            r, rendition, count, true,
+            [&] { ZD_Standard_Draw_DCI_Gouraud_Polyline(renderer, rendition, count, points, colors); },
+            [&] { draw_dci_gouraud_polyline_direct_depth_masked(renderer, rendition, count, points, colors); }))
+        return;
+    row_target<uint32_t, true> target(r);
+    gouraud_direct_line_shade shade;
+    stepper z;
+    gouraud_depth_walk::walk_polyline(target, shade, z, count, points, [&](int32_t i, gouraud_direct_line_shade& s) {
+        s.set(colors[i], colors[i + 1]);
+    });
+    ZT_DCI_Point const& last = points[count - 1];
+    flat_depth_walk::plot_tested_by_point(target, constant_line_shade<uint32_t>{opaque_word(colors[count - 1])}, last,
+                                          uint16_t(last.z));
+}
+
+// A solid one-pixel line with a mask goes through the masked depth routine, which reads the
+// line colour itself; anything else goes to the colorized depth entry in the line colour.
+void draw_dci_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
+                                    ZT_DCI_Point const* points) {
+    if (!rendition->clip->hidden_surface) {
+        draw_dci_polyline_direct(renderer, rendition, count, points);
+        return;
+    }
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    ZT_RGB32 color = rendition->color->color;
+    if (!line_goes_to_host(rendition) && polyline_drawn_through_mask(r, rendition, [&] {
+            draw_dci_polyline_direct_depth_masked(renderer, rendition, count, points);
+        }))
+        return;
+    draw_dci_colorized_polyline_direct_depth(renderer, rendition, count, points, &color, true);
+}

@@ -1,0 +1,561 @@
+// The line walker: the one segment walk behind every DCI polyline rasterizer of both colour
+// systems, with and without depth, through the row tables or through the clip mask.
+//
+// Interface (for every polyline family, clipped segments included):
+//
+//   line_walker<Target, Shade>::walk(target, shade, z, p0, p1)
+//       walks the segment p0 -> p1 (device points; the target subtracts the origin) and draws
+//       its pixels, start pixel included, end pixel excluded. Before the walk it starts
+//       shade.begin(n) and, for depth targets, the 17.15 stepper z from p0.z to p1.z over n,
+//       n = major_length(dx, dy). Afterwards shade and z hold their end values, start + n x
+//       step, whether the segment was drawn or not (the final vertex of some families reads
+//       them).
+//   line_walker<Target, Shade>::plot(target, shade, z, x, y)
+//       one store at device (x, y) with the shade's present value and z's present depth (the
+//       final vertex of most families).
+//
+//   Target: where pixels live and how one is stored. row_target<Pixel, Depth> (the images'
+//   row tables, rows stepped by the stride) or mask_target<Pixel, Depth> (the clip mask of the
+//   mask cache's head entry, raster/mask_cursors.h). Both reject a segment with an end outside
+//   the colour buffer (nothing drawn; hostile input only, the callers pass inside points).
+//   Shade: the colour of a pixel and its per-pixel interpolants: begin(n), step(), advance(k),
+//   color(pixel pointer, buffer row, dither column). Constant shades (constant == true) let
+//   runs be filled as blocks.
+//
+// Line model (invariants):
+// - classes in branch order: dy = 0 (empty when dx = 0, else horizontal), vertical, diagonal
+//   (|dx| = |dy|), y-major (|dy| > |dx|), x-major (run slices);
+// - every segment draws exactly n = max(|dx|, |dy|) pixels, in drawing order: along each run
+//   in the direction of dx, then on into the next row; every interpolant steps once after each
+//   pixel, drawn or not;
+// - y-major: 16.16 column accumulator from X0 + 0.5 by s = trunc(dx * 65536 / |dy|), lowered
+//   by the low 16 bits of -(s * dy) when dx < 0 and dy < 0, so that a segment and its reverse
+//   pick the same columns;
+// - x-major: one run slice per row from Y0 up to Y1 excluded, ending (excluded) at the integer
+//   part of a 16.16 accumulator whose start depends on the quadrant (run_slice_start), and a
+//   final run on row Y1 up to X1 excluded;
+// - the dither column of a run (used by the cell-dithered shades) is, for a horizontal segment
+//   its start column, for a run slice the column where it stops (the first one not drawn), for
+//   the final run its start column; for a single pixel its own column.
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "frame/software_renderer.h"
+#include "raster/color_cube.h"
+#include "raster/mask_cursors.h"
+#include "raster/steppers.h"
+#include "raster/wrap.h"
+#include "polylines/polylines.h"
+
+// ---- line model arithmetic
+
+constexpr int32_t magnitude(int32_t v) { return v < 0 ? wrap::neg(v) : v; }
+
+// The pixel count of a segment, over which all its colour and depth steppers run: |dx| for
+// horizontal, x-major and diagonal segments, |dy| for vertical and y-major ones.
+constexpr int32_t major_length(int32_t dx, int32_t dy) { return std::max(magnitude(dx), magnitude(dy)); }
+
+// The 16.16 run-slice accumulator of an x-major segment from column x0 (dx over |dy| rows):
+// the integer part after k steps is the column where the run slice of row k stops.
+constexpr stepper run_slice_start(int32_t x0, int32_t dx, int32_t dy) {
+    stepper a;
+    int32_t rows = magnitude(dy);
+    if (dy < 0) {
+        if (dx > 0) start_run_slice_positive(a, x0, dx, rows);
+        else start_run_slice_negative(a, x0, dx, rows);
+        return a;
+    }
+    a.step = fixed_step(dx, rows, 16);
+    int32_t base = wrap::shl(x0, 16);
+    a.value = dx > 0 ? wrap::add(wrap::add(base, 0xFFFF), wrap::shr(a.step, 1))
+                     : wrap::add(base, wrap::shr(wrap::add(a.step, 1), 1));
+    return a;
+}
+
+// The 16.16 column accumulator of a y-major segment.
+constexpr stepper y_major_start(int32_t x0, int32_t x1, int32_t dy) {
+    stepper a;
+    init_stepper_16_16(a, x0, x1, magnitude(dy));
+    if (x1 < x0 && dy < 0) a.value = wrap::sub(a.value, wrap::neg(wrap::mul(a.step, dy)) & 0xFFFF);
+    return a;
+}
+
+// The column of a 16.16 accumulator: its upper half as a signed value.
+constexpr int32_t fixed_column(int32_t value) { return wrap::shr(value, 16); }
+
+// Calls put(0), put(1), ..., put(count - 1): straight-line code entered by the count for up to
+// 16, a loop of 16 at a time before that.
+template <class Put>
+inline void unrolled_run(int32_t count, Put put) {
+    int32_t k = 0;
+    for (; count - k > 16; k += 16)
+        for (int i = 0; i < 16; ++i) put(k + i);
+    switch (count - k) {
+    case 16: put(k + 15); [[fallthrough]];
+    case 15: put(k + 14); [[fallthrough]];
+    case 14: put(k + 13); [[fallthrough]];
+    case 13: put(k + 12); [[fallthrough]];
+    case 12: put(k + 11); [[fallthrough]];
+    case 11: put(k + 10); [[fallthrough]];
+    case 10: put(k + 9); [[fallthrough]];
+    case 9: put(k + 8); [[fallthrough]];
+    case 8: put(k + 7); [[fallthrough]];
+    case 7: put(k + 6); [[fallthrough]];
+    case 6: put(k + 5); [[fallthrough]];
+    case 5: put(k + 4); [[fallthrough]];
+    case 4: put(k + 3); [[fallthrough]];
+    case 3: put(k + 2); [[fallthrough]];
+    case 2: put(k + 1); [[fallthrough]];
+    case 1: put(k); [[fallthrough]];
+    default: break;
+    }
+}
+
+// ---- targets
+
+// Buffer coordinates of the call: origin, size, and the limit of the 16.16 accumulators
+// (columns and rows of 32767 and more cannot be walked; no real window is that large).
+struct line_frame {
+    int32_t origin_x = 0;
+    int32_t origin_y = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+
+    explicit line_frame(ZT_Software_Renderer const& r)
+        : origin_x(r.origin_x), origin_y(r.origin_y),
+          width(uint32_t(std::clamp<int32_t>(r.color_image->width, 0, 32767))),
+          height(uint32_t(std::clamp<int32_t>(r.color_image->height, 0, 32767))) {}
+    bool inside(int32_t x, int32_t y) const { return uint32_t(x) < width && uint32_t(y) < height; }
+};
+
+// Through the row tables: a segment's first row from the table, further rows by the stride
+// (row Y + 1 lies one stride lower in memory). With Depth the depth buffer walks in step and a
+// pixel is stored when its depth is at most the stored one (both then written).
+template <class Pixel, bool Depth>
+struct row_target {
+    using pixel_type = Pixel;
+    static constexpr bool masked = false;
+    static constexpr bool depth = Depth;
+    struct cursor {
+        Pixel* pixel;
+        uint16_t* depth;
+    };
+
+    line_frame frame;
+    uint8_t* const* color_rows;
+    uint8_t* const* depth_rows = nullptr;
+    std::ptrdiff_t color_stride;  // in pixels
+    std::ptrdiff_t depth_stride = 0;  // in entries
+
+    explicit row_target(ZT_Software_Renderer const& r)
+        : frame(r), color_rows(r.color_image->rows_up), color_stride(r.color_image->bytes_per_row / std::ptrdiff_t(sizeof(Pixel))) {
+        if constexpr (Depth) {
+            depth_rows = r.depth_image->rows_up;
+            depth_stride = r.depth_image->bytes_per_row / 2;
+        }
+    }
+
+    cursor at(int32_t x, int32_t y, int32_t const*) const {
+        cursor c{reinterpret_cast<Pixel*>(color_rows[y]) + x, nullptr};
+        if constexpr (Depth) c.depth = reinterpret_cast<uint16_t*>(depth_rows[y]) + x;
+        return c;
+    }
+    static cursor offset(cursor c, std::ptrdiff_t n) {
+        c.pixel += n;
+        if constexpr (Depth) c.depth += n;
+        return c;
+    }
+    // One row towards larger y (sy = 1) or smaller y (sy = -1).
+    void next_row(cursor& c, int32_t sy) const {
+        c.pixel -= sy * color_stride;
+        if constexpr (Depth) c.depth -= sy * depth_stride;
+    }
+    template <class Color>
+    static void store(cursor c, int32_t z, Color color) {
+        if constexpr (Depth) {
+            uint16_t d = uint16_t(depth_from_fixed(z));
+            if (d > *c.depth) return;
+            *c.depth = d;
+        }
+        *c.pixel = color();
+    }
+    // The final-vertex rule of the unmasked depth families: the point's own z, signed, against
+    // the stored depth; on pass `stored` goes to the depth buffer.
+    template <class Color>
+    static void store_tested_by_point(cursor c, int32_t point_z, uint16_t stored, Color color) {
+        if (point_z > int32_t(*c.depth)) return;
+        *c.depth = stored;
+        *c.pixel = color();
+    }
+};
+
+// Through the clip mask of the mask cache's head entry (looked up by the caller just before):
+// a pixel is written only where its mask bit is clear; with Depth the depth test comes first
+// and a masked-out pixel keeps colour and depth. The cursor's mask position moves with the
+// pixel pointer, one bit per pixel and the mask's row size per row.
+template <class Pixel, bool Depth>
+struct mask_target {
+    using pixel_type = Pixel;
+    static constexpr bool masked = true;
+    static constexpr bool depth = Depth;
+    using cursor = std::conditional_t<Depth, depth_masked_pixel_cursor<Pixel>, masked_pixel_cursor<Pixel>>;
+
+    line_frame frame;
+    ZT_Software_Renderer const* renderer;
+    masked_row_step rows;
+
+    explicit mask_target(ZT_Software_Renderer const& r) : frame(r), renderer(&r) {
+        rows.pixel_delta = r.color_image->bytes_per_row / int32_t(sizeof(Pixel));
+        rows.depth_delta = Depth ? r.depth_image->bytes_per_row / 2 : 0;
+        rows.mask_delta = wrap::mul(r.mask_cache->head->mask_image->bytes_per_row, 8);
+    }
+
+    cursor at(int32_t x, int32_t y, int32_t const* z) const {
+        if constexpr (Depth) return depth_mask_cursor_at<Pixel>(*renderer, y, x, z);
+        else return masked_cursor_at<Pixel>(*renderer, y, x);
+    }
+    static cursor offset(cursor c, std::ptrdiff_t n) {
+        if constexpr (Depth) return depth_mask_cursor_offset(c, n);
+        else return masked_cursor_offset(c, n);
+    }
+    void next_row(cursor& c, int32_t sy) const {
+        if constexpr (Depth) {
+            c.color -= sy * rows.pixel_delta;
+            c.depth -= sy * rows.depth_delta;
+            mask_iterator_advance(c.mask, -std::ptrdiff_t(sy) * rows.mask_delta);
+        } else if (sy > 0) {
+            masked_cursor_previous_row(c, rows);
+        } else {
+            masked_cursor_next_row(c, rows);
+        }
+    }
+    // The depth-and-mask cursor reads the depth through its own accumulator pointer.
+    template <class Color>
+    static void store(cursor c, int32_t, Color color) {
+        if constexpr (Depth) put_depth_masked_pixel(c, Pixel(color()));
+        else put_masked_pixel(c, Pixel(color()));
+    }
+};
+
+// ---- dither cells of the mapped shades
+
+// The threshold at the pixel's byte address (column = address & 7), row = buffer row & 7.
+struct address_dither {
+    static uint16_t threshold(uint8_t const* pixel, int32_t row, int32_t) { return dither_threshold(row, pixel); }
+};
+
+// The threshold of the walker's dither column (the run's cell, or a pixel's own x).
+struct cell_dither {
+    static uint16_t threshold(uint8_t const*, int32_t row, int32_t column) { return SHARED.dither[row & 7][column & 7]; }
+};
+
+// ---- shades
+
+// One value per segment: a direct colour word (all four bytes) or a mapped index.
+template <class Pixel>
+struct constant_line_shade {
+    static constexpr bool constant = true;
+    Pixel value{};
+    void begin(int32_t) {}
+    void step() {}
+    void advance(int32_t) {}
+    Pixel color(Pixel const*, int32_t, int32_t) const { return value; }
+};
+
+// The line colour index through the merge rule of drawing mode 20 (reads the pixel's index).
+struct merged_line_shade {
+    static constexpr bool constant = false;
+    ZT_Software_Renderer const* renderer;
+    ZT_Rendition const* rendition;
+    uint8_t index;
+    void begin(int32_t) {}
+    void step() {}
+    void advance(int32_t) {}
+    uint8_t color(uint8_t const* pixel, int32_t, int32_t) const {
+        return merge_mapped_index(*renderer, *pixel, index, *rendition);
+    }
+};
+
+// The four dither candidates of one colour, picked per pixel by its threshold.
+template <class Dither>
+struct candidate_line_shade {
+    static constexpr bool constant = false;
+    cube_candidates candidates{};
+    void begin(int32_t) {}
+    void step() {}
+    void advance(int32_t) {}
+    uint8_t color(uint8_t const* pixel, int32_t row, int32_t column) const {
+        return pick_cube_candidate(candidates, Dither::threshold(pixel, row, column));
+    }
+};
+
+// Three 16.16 channel steppers (bytes 2, 1, 0) from `from` to `to` over the segment, started at
+// value + 0.5; the direct shade steps the channel bytes, the mapped one the channel values
+// byte x level scale.
+struct line_channels {
+    int32_t from[3] = {};
+    int32_t to[3] = {};
+    stepper c[3];
+    void begin(int32_t n) {
+        for (int k = 0; k < 3; ++k) init_stepper_16_16(c[k], from[k], to[k], n);
+    }
+    void step() {
+        for (stepper& s : c) step_stepper(s);
+    }
+    void advance(int32_t n) {
+        for (stepper& s : c) advance_stepper_rows(s, n);
+    }
+};
+
+// Direct gouraud: byte k = bits 16 to 23 of channel k, byte 3 = 255.
+struct gouraud_direct_line_shade : line_channels {
+    static constexpr bool constant = false;
+    void set(ZT_RGB32 a, ZT_RGB32 b) {
+        from[0] = a.b2, from[1] = a.b1, from[2] = a.b0;
+        to[0] = b.b2, to[1] = b.b1, to[2] = b.b0;
+    }
+    uint32_t color(uint32_t const*, int32_t, int32_t) const {
+        return 0xFF000000u | (uint32_t(c[0].value) & 0x00FF0000u) | ((uint32_t(c[1].value) >> 8) & 0x0000FF00u) |
+               ((uint32_t(c[2].value) >> 16) & 0x000000FFu);
+    }
+};
+
+// Mapped gouraud: per channel the level is bits 16 to 23 of (value >> 8, unsigned) + threshold;
+// index = base + level 2 x step 2 + level 1 x step 1 + level 0, all modulo 256.
+template <class Dither>
+struct gouraud_mapped_line_shade : line_channels {
+    static constexpr bool constant = false;
+    ZT_Color_Cube const* cube = nullptr;
+    void set(ZT_Color_Cube const& cb, ZT_RGB32 a, ZT_RGB32 b) {
+        cube = &cb;
+        uint8_t const ca[3] = {a.b2, a.b1, a.b0}, cb3[3] = {b.b2, b.b1, b.b0};
+        for (int k = 0; k < 3; ++k) {
+            from[k] = wrap::mul(ca[k], cb.highest_level[k]);
+            to[k] = wrap::mul(cb3[k], cb.highest_level[k]);
+        }
+    }
+    uint8_t color(uint8_t const* pixel, int32_t row, int32_t column) const {
+        uint32_t t = Dither::threshold(pixel, row, column);
+        auto level = [&](int k) { return uint8_t(((uint32_t(c[k].value) >> 8) + t) >> 16); };
+        return uint8_t(uint8_t(cube->base_index) + uint8_t(level(0) * uint8_t(cube->multiplier[0])) +
+                       uint8_t(level(1) * uint8_t(cube->multiplier[1])) + level(2));
+    }
+};
+
+// ---- the walker
+
+template <class Target, class Shade>
+struct line_walker {
+    using target_type = Target;
+    using cursor = typename Target::cursor;
+    using pixel = typename Target::pixel_type;
+
+    static void store(Shade const& shade, stepper const& z, cursor c, int32_t row, int32_t column) {
+        Target::store(c, z.value, [&] { return shade.color(pixel_of(c), row, column); });
+    }
+
+    static pixel* pixel_of(cursor c) {
+        if constexpr (Target::masked && Target::depth) return c.color;
+        else return c.pixel;
+    }
+
+    static void step(Shade& shade, stepper& z) {
+        shade.step();
+        if constexpr (Target::depth) step_stepper(z);
+    }
+
+    // |count| pixels from c in Direction (count of the other sign or 0: none); c is not moved.
+    template <int Direction>
+    static void run(Target const&, Shade& shade, stepper& z, cursor c, int32_t count, int32_t row, int32_t column) {
+        int32_t n = Direction > 0 ? count : wrap::neg(count);
+        if (n <= 0) return;
+        if constexpr (Shade::constant && !Target::depth && !Target::masked) {
+            pixel value = shade.value;
+            pixel* p = c.pixel;
+            if (n > 16) {
+                std::fill_n(Direction > 0 ? p : p - (n - 1), n, value);
+                return;
+            }
+            unrolled_run(n, [&](int32_t k) { p[Direction * k] = value; });
+        } else if constexpr (Shade::constant && !Target::depth) {
+            if constexpr (Direction > 0) write_masked_run_forward(c, n, shade.value);
+            else write_masked_run_backward(c, count, shade.value);
+        } else if constexpr (!Target::depth && !Target::masked && std::is_same_v<Shade, merged_line_shade>) {
+            if constexpr (Direction > 0) write_merged_run_forward(c.pixel, n, *shade.rendition, *shade.renderer);
+            else write_merged_run_backward(c.pixel, count, *shade.rendition, *shade.renderer);
+        } else {
+            for (int32_t k = 0; k < n; ++k) {
+                store(shade, z, c, row, column);
+                step(shade, z);
+                c = Target::offset(c, Direction);
+            }
+        }
+    }
+
+    template <int Direction>
+    static void horizontal(Target const& t, Shade& shade, stepper& z, cursor c, int32_t x0, int32_t x1, int32_t row) {
+        run<Direction>(t, shade, z, c, wrap::sub(x1, x0), row, x0);
+    }
+
+    template <int Direction>
+    static void x_major(Target const& t, Shade& shade, stepper& z, cursor c, int32_t x0, int32_t y0, int32_t x1,
+                        int32_t y1) {
+        int32_t dy = wrap::sub(y1, y0);
+        int32_t sy = dy > 0 ? 1 : -1;
+        stepper a = run_slice_start(x0, wrap::sub(x1, x0), dy);
+        int32_t from = x0;
+        for (int32_t y = y0; y != y1; y += sy) {
+            int32_t end = fixed_column(a.value);
+            int32_t length = wrap::sub(end, from);
+            run<Direction>(t, shade, z, c, length, y, end);
+            c = Target::offset(c, length);
+            t.next_row(c, sy);
+            from = end;
+            step_stepper(a);
+        }
+        run<Direction>(t, shade, z, c, wrap::sub(x1, from), y1, from);
+    }
+
+    static void y_major(Target const& t, Shade& shade, stepper& z, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        int32_t dy = wrap::sub(y1, y0);
+        int32_t sy = dy > 0 ? 1 : -1;
+        stepper a = y_major_start(x0, x1, dy);
+        cursor row = t.at(0, y0, &z.value);
+        for (int32_t y = y0; y != y1; y += sy) {
+            int32_t x = fixed_column(a.value);
+            store(shade, z, Target::offset(row, x), y, x);
+            step(shade, z);
+            step_stepper(a);
+            t.next_row(row, sy);
+        }
+    }
+
+    // Vertical (sx = 0) and diagonal segments: one pixel per row, moving sx columns per row.
+    static void one_per_row(Target const& t, Shade& shade, stepper& z, cursor c, int32_t x0, int32_t y0, int32_t sx,
+                            int32_t y1) {
+        int32_t sy = y1 > y0 ? 1 : -1;
+        for (int32_t x = x0, y = y0; y != y1; y += sy, x += sx) {
+            store(shade, z, c, y, x);
+            step(shade, z);
+            c = Target::offset(c, sx);
+            t.next_row(c, sy);
+        }
+    }
+
+    static void walk(Target const& t, Shade& shade, stepper& z, ZT_DCI_Point const& p0, ZT_DCI_Point const& p1) {
+        int32_t x0 = wrap::sub(p0.x, t.frame.origin_x), y0 = wrap::sub(p0.y, t.frame.origin_y);
+        int32_t x1 = wrap::sub(p1.x, t.frame.origin_x), y1 = wrap::sub(p1.y, t.frame.origin_y);
+        bool drawn = t.frame.inside(x0, y0) && t.frame.inside(x1, y1);
+        // Outside the buffer the differences may not fit the steppers; such a segment is not
+        // drawn, and its interpolants are only moved to their end values.
+        int32_t dx = wrap::sub(x1, x0), dy = wrap::sub(y1, y0);
+        int32_t n = major_length(dx, dy);
+        shade.begin(n);
+        if constexpr (Target::depth) init_z_stepper_17_15(z, p0.z, p1.z, n);
+        if (!drawn) {
+            shade.advance(n);
+            if constexpr (Target::depth) advance_stepper_rows(z, n);
+            return;
+        }
+        if (n == 0) return;
+        cursor c = t.at(x0, y0, &z.value);
+        int32_t adx = magnitude(dx), ady = magnitude(dy);
+        if (dy == 0) {
+            if (dx > 0) horizontal<1>(t, shade, z, c, x0, x1, y0);
+            else horizontal<-1>(t, shade, z, c, x0, x1, y0);
+        } else if (dx == 0) {
+            one_per_row(t, shade, z, c, x0, y0, 0, y1);
+        } else if (adx == ady) {
+            one_per_row(t, shade, z, c, x0, y0, dx > 0 ? 1 : -1, y1);
+        } else if (ady > adx) {
+            y_major(t, shade, z, x0, y0, x1, y1);
+        } else if (dx > 0) {
+            x_major<1>(t, shade, z, c, x0, y0, x1, y1);
+        } else {
+            x_major<-1>(t, shade, z, c, x0, y0, x1, y1);
+        }
+    }
+
+    // One store at device point p with the present shade and depth; nothing outside the buffer.
+    static void plot(Target const& t, Shade const& shade, stepper const& z, ZT_DCI_Point const& p) {
+        int32_t x = wrap::sub(p.x, t.frame.origin_x), y = wrap::sub(p.y, t.frame.origin_y);
+        if (!t.frame.inside(x, y)) return;
+        store(shade, z, t.at(x, y, &z.value), y, x);
+    }
+
+    // The final vertex of the unmasked depth families: tested with the point's own z, storing
+    // `stored` on pass (row targets with depth only).
+    static void plot_tested_by_point(Target const& t, Shade const& shade, ZT_DCI_Point const& p, uint16_t stored) {
+        int32_t x = wrap::sub(p.x, t.frame.origin_x), y = wrap::sub(p.y, t.frame.origin_y);
+        if (!t.frame.inside(x, y)) return;
+        cursor c = t.at(x, y, nullptr);
+        Target::store_tested_by_point(c, p.z, stored, [&] { return shade.color(c.pixel, y, x); });
+    }
+
+    // Segments 0 .. count - 2, segment i after setup(i, shade).
+    template <class Setup>
+    static void walk_polyline(Target const& t, Shade& shade, stepper& z, int32_t count, ZT_DCI_Point const* points,
+                              Setup setup) {
+        for (int32_t i = 0; i + 1 < count; ++i) {
+            setup(i, shade);
+            walk(t, shade, z, points[i], points[i + 1]);
+        }
+    }
+};
+
+// ---- what the entries test before they walk
+
+// Patterned and wide lines are drawn by the host's standard routines.
+inline bool line_goes_to_host(ZT_Rendition const& rendition) {
+    return rendition->line->line_pattern != 0 || rendition->line->line_weight > 1;
+}
+
+// Polylines of fewer than two points, and any polyline while a buffer that it needs is not
+// ready, draw nothing.
+inline bool polyline_drawable(ZT_Software_Renderer const& r, int32_t count, bool with_depth) {
+    return count >= 2 && r.color_buffer_ready && (!with_depth || r.depth_buffer_ready);
+}
+
+// The masked routines draw only through a mask that covers the colour buffer (the callers have
+// just looked it up for the rendition's region).
+inline bool polyline_mask_ready(ZT_Software_Renderer const& r) {
+    if (!r.mask_cache || !r.mask_cache->head || !r.mask_cache->head->mask_image) return false;
+    ZT_Shared_Image const& mask = *r.mask_cache->head->mask_image;
+    return mask.width >= r.color_image->width && mask.height >= r.color_image->height;
+}
+
+// The mask branch of the unmasked entries: with a mask for the rendition's complex clip region
+// `twin` draws the polyline; when that mask could not be made nothing is drawn. True when the
+// call is done.
+template <class Twin>
+bool polyline_drawn_through_mask(ZT_Software_Renderer const& r, ZT_Rendition const& rendition, Twin twin) {
+    switch (find_or_build_mask_by_handle(r.mask_cache, rendition->clip->clip_region, r.window_width, r.window_height)) {
+    case mask_lookup::no_mask: return false;
+    case mask_lookup::mask_ready: twin(); return true;
+    case mask_lookup::mask_failed: return true;
+    }
+    return true;
+}
+
+// Marks an entry without a mask branch.
+struct no_mask_branch {
+    void operator()() const {}
+};
+
+// The tests of an entry before it walks, in order: nothing to draw (true), a patterned or wide
+// line (`host` draws it, true), a mask for the rendition's region (`masked` draws it, true;
+// nothing when it could not be made). False: the entry walks the polyline itself.
+template <class Host, class Masked = no_mask_branch>
+bool polyline_handed_off(ZT_Software_Renderer const& r, ZT_Rendition const& rendition, int32_t count, bool with_depth,
+                         Host host, Masked masked = {}) {
+    if (!polyline_drawable(r, count, with_depth)) return true;
+    if (line_goes_to_host(rendition)) {
+        host();
+        return true;
+    }
+    if constexpr (std::is_same_v<Masked, no_mask_branch>) return false;
+    else return polyline_drawn_through_mask(r, rendition, masked);
+}

@@ -1,0 +1,682 @@
+// DCI polylines of both colour systems, without the clip mask: the line model's pixels, the
+// colours and depths along a segment, the final vertex, the dither and merge rules, routing to
+// the host, and hostile points.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "polylines/line_walker.h"
+#include "polylines/polylines.h"
+#include "raster/color_cube.h"
+#include "support/clip_regions.h"
+#include "support/test_host.h"
+
+namespace {
+
+using xy = std::pair<int32_t, int32_t>;
+
+constexpr ZT_RGB32 rgb(uint8_t byte2, uint8_t byte1, uint8_t byte0, uint8_t byte3 = 255) {
+    return ZT_RGB32{byte0, byte1, byte2, byte3};
+}
+constexpr ZT_DCI_Point pt(int32_t x, int32_t y, int32_t z = 0) { return ZT_DCI_Point{x, y, z}; }
+
+constexpr uint32_t background = 0x01010101;
+constexpr ZT_RGB32 segment_colour = rgb(200, 0, 0, 7);
+constexpr ZT_RGB32 vertex_colour = rgb(0, 0, 200, 9);
+
+// The device points of the 32-bit colour buffer holding `word`.
+std::set<xy> pixels_of(test_host const& host, uint32_t word) {
+    std::set<xy> out;
+    ZT_Software_Renderer const& r = *host.renderer;
+    for (int32_t y = 0; y < r.window_height; ++y)
+        for (int32_t x = 0; x < r.window_width; ++x)
+            if (host.pixel(x + r.origin_x, y + r.origin_y) == word) out.insert({x + r.origin_x, y + r.origin_y});
+    return out;
+}
+
+// Draws the segment p0 -> p1 alone in segment_colour, its end point as the final vertex of a
+// zero-length second segment in vertex_colour; returns the segment's pixels.
+std::set<xy> segment_pixels(test_host& host, ZT_DCI_Point p0, ZT_DCI_Point p1) {
+    host.fill_pixels(background);
+    ZT_DCI_Point const points[3] = {p0, p1, p1};
+    ZT_RGB32 const colors[2] = {segment_colour, vertex_colour};
+    draw_dci_colorized_polyline_direct(host.renderer, host.rendition, 3, points, colors, false);
+    EXPECT_EQ(host.pixel(p1.x, p1.y), vertex_colour.word());
+    return pixels_of(host, segment_colour.word());
+}
+
+// Pixels from rows given as {y, first column, last column} (inclusive, either order).
+std::set<xy> rows(std::initializer_list<std::array<int32_t, 3>> spans) {
+    std::set<xy> out;
+    for (auto const& s : spans) {
+        int32_t step = s[2] >= s[1] ? 1 : -1;
+        for (int32_t x = s[1];; x += step) {
+            out.insert({x, s[0]});
+            if (x == s[2]) break;
+        }
+    }
+    return out;
+}
+
+// A window around the worked examples near (100, 100), with a non-zero origin.
+constexpr ZT_Int_XY worked_origin{88, 86};
+constexpr int32_t worked_width = 40, worked_height = 28;
+
+}  // namespace
+
+// ---- the line model
+
+TEST(DciLineModel, WorkedSegments) {
+    struct Case {
+        char const* name;
+        ZT_DCI_Point p0, p1;
+        std::set<xy> expected;
+    } const cases[] = {
+        {"x-major up-right", pt(100, 100), pt(110, 102), rows({{100, 100, 102}, {101, 103, 107}, {102, 108, 109}})},
+        {"x-major down-left", pt(110, 102), pt(100, 100), rows({{102, 110, 108}, {101, 107, 103}, {100, 102, 101}})},
+        {"half-slope tie", pt(100, 100), pt(104, 102), rows({{100, 100, 100}, {101, 101, 102}, {102, 103, 103}})},
+        {"half-slope tie back", pt(104, 102), pt(100, 100), rows({{102, 104, 103}, {101, 102, 101}})},
+        {"y-major with start correction", pt(103, 100), pt(100, 93),
+         rows({{100, 103, 103},
+               {99, 103, 103},
+               {98, 102, 102},
+               {97, 102, 102},
+               {96, 101, 101},
+               {95, 101, 101},
+               {94, 100, 100}})},
+        {"y-major", pt(100, 100), pt(102, 104),
+         rows({{100, 100, 100}, {101, 101, 101}, {102, 101, 101}, {103, 102, 102}})},
+        {"horizontal right 16", pt(100, 95), pt(116, 95), rows({{95, 100, 115}})},
+        {"horizontal right 17", pt(100, 95), pt(117, 95), rows({{95, 100, 116}})},
+        {"horizontal left 16", pt(120, 96), pt(104, 96), rows({{96, 120, 105}})},
+        {"horizontal left 17", pt(120, 96), pt(103, 96), rows({{96, 120, 104}})},
+        {"vertical up", pt(105, 90), pt(105, 94),
+         rows({{90, 105, 105}, {91, 105, 105}, {92, 105, 105}, {93, 105, 105}})},
+        {"vertical down", pt(105, 94), pt(105, 91), rows({{94, 105, 105}, {93, 105, 105}, {92, 105, 105}})},
+        {"diagonal down-left", pt(105, 94), pt(102, 91), rows({{94, 105, 105}, {93, 104, 104}, {92, 103, 103}})},
+        {"diagonal up-left", pt(105, 94), pt(102, 97), rows({{94, 105, 105}, {95, 104, 104}, {96, 103, 103}})},
+        {"long leftward run slices", pt(125, 100), pt(89, 98), rows({{100, 125, 116}, {99, 115, 98}, {98, 97, 90}})},
+    };
+    test_host host(A, worked_width, worked_height, worked_origin);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(segment_pixels(host, c.p0, c.p1), c.expected);
+    }
+}
+
+// On rows 94 to 99 the corrected y-major walk picks the columns of the reverse walk.
+TEST(DciLineModel, YMajorDownLeftMatchesItsReverse) {
+    test_host host(A, worked_width, worked_height, worked_origin);
+    std::set<xy> down = segment_pixels(host, pt(103, 100), pt(100, 93));
+    std::set<xy> up = segment_pixels(host, pt(100, 93), pt(103, 100));
+    down.erase({103, 100});
+    up.erase({100, 93});
+    EXPECT_EQ(down, up);
+}
+
+// Every segment draws max(|dx|, |dy|) pixels: one per column (x-major, horizontal, diagonal) or
+// one per row (y-major, vertical) from its start up to its end excluded, inside its bounding box.
+TEST(DciLineModel, OnePixelPerMajorStepInEveryOctant) {
+    test_host host(A, 48, 48, {-8, -8});
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int32_t> coordinate(-8, 39);
+    for (int i = 0; i < 600; ++i) {
+        ZT_DCI_Point p0 = pt(coordinate(random), coordinate(random)), p1 = pt(coordinate(random), coordinate(random));
+        if (p0.x == p1.x && p0.y == p1.y) continue;
+        SCOPED_TRACE(testing::Message() << p0.x << "," << p0.y << " -> " << p1.x << "," << p1.y);
+        std::set<xy> drawn = segment_pixels(host, p0, p1);
+        int32_t dx = p1.x - p0.x, dy = p1.y - p0.y;
+        bool x_major = std::abs(dx) >= std::abs(dy);
+        ASSERT_EQ(int32_t(drawn.size()), std::max(std::abs(dx), std::abs(dy)));
+        EXPECT_TRUE(drawn.count({p0.x, p0.y}));
+        std::set<int32_t> majors;
+        for (xy p : drawn) {
+            EXPECT_GE(p.first, std::min(p0.x, p1.x));
+            EXPECT_LE(p.first, std::max(p0.x, p1.x));
+            EXPECT_GE(p.second, std::min(p0.y, p1.y));
+            EXPECT_LE(p.second, std::max(p0.y, p1.y));
+            majors.insert(x_major ? p.first : p.second);
+        }
+        EXPECT_EQ(majors.size(), drawn.size());
+        EXPECT_FALSE(majors.count(x_major ? p1.x : p1.y));
+    }
+}
+
+// ---- direct colour without depth
+
+TEST(DciPolylineDirect, ColourPerSegmentAndFinalVertex) {
+    test_host host(A, 16, 8);
+    ZT_DCI_Point const points[3] = {pt(1, 1), pt(5, 1), pt(5, 4)};
+    ZT_RGB32 const two[2] = {rgb(10, 0, 0, 1), rgb(0, 20, 0, 2)};
+    host.fill_pixels(background);
+    draw_dci_colorized_polyline_direct(host.renderer, host.rendition, 3, points, two, false);
+    EXPECT_EQ(pixels_of(host, two[0].word()), rows({{1, 1, 4}}));
+    EXPECT_EQ(pixels_of(host, two[1].word()), rows({{1, 5, 5}, {2, 5, 5}, {3, 5, 5}, {4, 5, 5}}));
+
+    // single: one colour, one entry read.
+    std::vector<ZT_RGB32> const one{rgb(0, 0, 30, 3)};
+    host.fill_pixels(background);
+    draw_dci_colorized_polyline_direct(host.renderer, host.rendition, 3, points, one.data(), true);
+    EXPECT_EQ(pixels_of(host, one[0].word()).size(), 8u);
+}
+
+TEST(DciPolylineDirect, ZeroLengthSegmentsAndClosedPolylines) {
+    test_host host(A, 16, 8);
+    ZT_RGB32 const colors[3] = {rgb(10, 0, 0), rgb(0, 20, 0), rgb(0, 0, 30)};
+    // A zero-length middle segment draws nothing; the next one starts at the same point.
+    ZT_DCI_Point const repeated[4] = {pt(1, 1), pt(3, 1), pt(3, 1), pt(3, 3)};
+    host.fill_pixels(background);
+    draw_dci_colorized_polyline_direct(host.renderer, host.rendition, 4, repeated, colors, false);
+    EXPECT_EQ(pixels_of(host, colors[0].word()), rows({{1, 1, 2}}));
+    EXPECT_TRUE(pixels_of(host, colors[1].word()).empty());
+    EXPECT_EQ(pixels_of(host, colors[2].word()), rows({{1, 3, 3}, {2, 3, 3}, {3, 3, 3}}));
+    // All points equal: the final vertex only.
+    ZT_DCI_Point const same[3] = {pt(4, 4), pt(4, 4), pt(4, 4)};
+    host.fill_pixels(background);
+    draw_dci_colorized_polyline_direct(host.renderer, host.rendition, 3, same, colors, false);
+    EXPECT_EQ(pixels_of(host, colors[1].word()), rows({{4, 4, 4}}));
+    EXPECT_TRUE(pixels_of(host, colors[0].word()).empty());
+    // A closed polyline: the first pixel ends in the last segment's colour.
+    ZT_DCI_Point const closed[4] = {pt(1, 1), pt(4, 1), pt(4, 4), pt(1, 1)};
+    host.fill_pixels(background);
+    draw_dci_colorized_polyline_direct(host.renderer, host.rendition, 4, closed, colors, false);
+    EXPECT_EQ(host.pixel(1, 1), colors[2].word());
+}
+
+TEST(DciPolylineDirect, FlatUsesTheLineColour) {
+    test_host host(A, 16, 8);
+    host.color().color = rgb(1, 2, 3, 4);
+    ZT_DCI_Point const points[2] = {pt(2, 2), pt(6, 3)};
+    host.fill_pixels(background);
+    draw_dci_polyline_direct(host.renderer, host.rendition, 2, points);
+    EXPECT_EQ(pixels_of(host, rgb(1, 2, 3, 4).word()), rows({{2, 2, 3}, {3, 4, 6}}));
+}
+
+TEST(DciPolylineDirect, GouraudChannelsAndFinalVertex) {
+    test_host host(A, 16, 8);
+    // Byte 2 rises from 0 to 255 over 4 pixels, byte 0 falls from 255 to 0, byte 1 stays.
+    ZT_DCI_Point const points[2] = {pt(2, 3), pt(6, 3)};
+    ZT_RGB32 const colors[2] = {rgb(0, 9, 255, 0), rgb(255, 9, 0, 17)};
+    uint8_t const rising[4] = {0, 64, 128, 191}, falling[4] = {255, 191, 128, 64};
+    host.fill_pixels(background);
+    draw_dci_gouraud_polyline_direct(host.renderer, host.rendition, 2, points, colors);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(host.pixel(2 + k, 3), rgb(rising[k], 9, falling[k], 255).word()) << k;
+    // The final vertex: the last colour with byte 3 = 255.
+    EXPECT_EQ(host.pixel(6, 3), rgb(255, 9, 0, 255).word());
+}
+
+// Near-flat segments keep their first colour's byte 3; through the mask when there is one,
+// while stepped segments and the final vertex are not masked.
+TEST(DciPolylineDirect, GouraudNearFlatSegments) {
+    test_host host(A, 16, 8);
+    ZT_DCI_Point const points[3] = {pt(1, 2), pt(5, 2), pt(9, 2)};
+    ZT_RGB32 const colors[3] = {rgb(100, 100, 100, 40), rgb(103, 97, 102, 50), rgb(0, 0, 0, 60)};
+    host.fill_pixels(background);
+    draw_dci_gouraud_polyline_direct(host.renderer, host.rendition, 3, points, colors);
+    EXPECT_EQ(pixels_of(host, colors[0].word()), rows({{2, 1, 4}}));
+    EXPECT_EQ(host.pixel(5, 2) >> 24, 255u);  // the stepped segment's start
+    EXPECT_EQ(host.pixel(9, 2), rgb(0, 0, 0, 255).word());
+
+    // A region covering columns 0..2 only: the near-flat segment is clipped by the mask, the
+    // stepped one and the final vertex are not.
+    clip_to_region(host, {{0, 0, 3, 8}});
+    host.fill_pixels(background);
+    draw_dci_gouraud_polyline_direct(host.renderer, host.rendition, 3, points, colors);
+    EXPECT_EQ(pixels_of(host, colors[0].word()), rows({{2, 1, 2}}));
+    for (int32_t x = 5; x <= 9; ++x) EXPECT_NE(host.pixel(x, 2), background) << x;
+}
+
+// ---- direct colour with depth
+
+namespace {
+
+std::vector<uint16_t> depth_row(test_host const& host, int32_t y, int32_t x0, int32_t x1) {
+    std::vector<uint16_t> out;
+    for (int32_t x = x0; x <= x1; ++x) out.push_back(host.depth(x, y));
+    return out;
+}
+
+}  // namespace
+
+TEST(DciPolylineDirectDepth, HiddenSurfaceOffDrawsAsWithoutDepth) {
+    using draw_fn = void (*)(test_host&, ZT_DCI_Point const*, ZT_RGB32 const*);
+    struct Pair {
+        draw_fn with_depth, without;
+    } const pairs[] = {
+        {[](test_host& h, ZT_DCI_Point const* p, ZT_RGB32 const* c) {
+             draw_dci_gouraud_polyline_direct_depth(h.renderer, h.rendition, 4, p, c);
+         },
+         [](test_host& h, ZT_DCI_Point const* p, ZT_RGB32 const* c) {
+             draw_dci_gouraud_polyline_direct(h.renderer, h.rendition, 4, p, c);
+         }},
+        {[](test_host& h, ZT_DCI_Point const* p, ZT_RGB32 const* c) {
+             draw_dci_colorized_polyline_direct_depth(h.renderer, h.rendition, 4, p, c, false);
+         },
+         [](test_host& h, ZT_DCI_Point const* p, ZT_RGB32 const* c) {
+             draw_dci_colorized_polyline_direct(h.renderer, h.rendition, 4, p, c, false);
+         }},
+        {[](test_host& h, ZT_DCI_Point const* p, ZT_RGB32 const*) {
+             draw_dci_polyline_direct_depth(h.renderer, h.rendition, 4, p);
+         },
+         [](test_host& h, ZT_DCI_Point const* p, ZT_RGB32 const*) {
+             draw_dci_polyline_direct(h.renderer, h.rendition, 4, p);
+         }},
+    };
+    test_host plain(A, 24, 16), depth(C, 24, 16);
+    depth.fill_depths(0x1234);
+    std::vector<uint16_t> depths = depth.depth_snapshot();
+    ZT_DCI_Point const points[4] = {pt(1, 1, 5), pt(20, 6, 9), pt(3, 14, 1), pt(2, 2, 0)};
+    ZT_RGB32 const colors[4] = {rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255), rgb(9, 9, 9)};
+    for (Pair const& pair : pairs) {
+        plain.fill_pixels(background);
+        depth.fill_pixels(background);
+        depth.clip().hidden_surface = 0;
+        pair.with_depth(depth, points, colors);
+        pair.without(plain, points, colors);
+        EXPECT_EQ(depth.color_snapshot(), plain.color_snapshot());
+        EXPECT_EQ(depth.depth_snapshot(), depths);
+    }
+}
+
+TEST(DciPolylineDirectDepth, DepthsAlongASegment) {
+    test_host host(C, 16, 8);
+    host.clip().hidden_surface = 1;
+    host.fill_depths(0xFFFF);
+    host.fill_pixels(background);
+    ZT_DCI_Point const points[2] = {pt(2, 3, 100), pt(6, 3, 200)};
+    ZT_RGB32 const color = rgb(5, 6, 7);
+    draw_dci_colorized_polyline_direct_depth(host.renderer, host.rendition, 2, points, &color, true);
+    EXPECT_EQ(depth_row(host, 3, 2, 6), (std::vector<uint16_t>{100, 125, 150, 175, 200}));
+
+    // Equal depth passes: drawn again in another colour, every pixel changes.
+    ZT_RGB32 const other = rgb(50, 60, 70);
+    draw_dci_colorized_polyline_direct_depth(host.renderer, host.rendition, 2, points, &other, true);
+    EXPECT_EQ(pixels_of(host, other.word()).size(), 5u);
+
+    // A hidden pixel does not shift the values of the pixels after it; a final vertex behind
+    // the stored depth writes nothing.
+    host.fill_depths(0xFFFF);
+    host.fill_pixels(background);
+    host.set_depth(3, 3, 10);
+    host.set_depth(6, 3, 199);
+    ZT_RGB32 const shaded[2] = {rgb(0, 0, 0), rgb(0, 0, 255)};
+    draw_dci_gouraud_polyline_direct_depth(host.renderer, host.rendition, 2, points, shaded);
+    EXPECT_EQ(depth_row(host, 3, 2, 6), (std::vector<uint16_t>{100, 10, 150, 175, 199}));
+    EXPECT_EQ(host.pixel(3, 3), background);
+    EXPECT_EQ(host.pixel(4, 3), rgb(0, 0, 128).word());
+    EXPECT_EQ(host.pixel(6, 3), background);
+}
+
+TEST(DciPolylineDirectDepth, GouraudIsSteppedEvenWhenNearlyFlat) {
+    test_host host(C, 16, 8);
+    host.clip().hidden_surface = 1;
+    host.fill_depths(0xFFFF);
+    ZT_DCI_Point const points[2] = {pt(2, 3, 0), pt(6, 3, 0)};
+    ZT_RGB32 const colors[2] = {rgb(100, 100, 100, 3), rgb(101, 100, 100, 3)};
+    draw_dci_gouraud_polyline_direct_depth(host.renderer, host.rendition, 2, points, colors);
+    for (int32_t x = 2; x <= 6; ++x) EXPECT_EQ(host.pixel(x, 3) >> 24, 255u) << x;
+}
+
+// ---- mapped colour
+
+namespace {
+
+// The cube of the worked examples: levels 0..5 per channel, index steps 36, 6, 1.
+void worked_cube(test_host& host, int32_t base = 16) {
+    host.renderer->color_cube = ZT_Color_Cube({6, 6, 6}, 1.0f, base);
+}
+
+uint8_t* index_address(test_host& host, int32_t x, int32_t y) {
+    ZT_Software_Renderer& r = *host.renderer;
+    return r.color_image->rows_up[y - r.origin_y] + (x - r.origin_x);
+}
+
+}  // namespace
+
+TEST(DciPolylineMapped, ColorizedPicksCandidatesByAddressThreshold) {
+    test_host host(B, 24, 16, {3, 5});
+    worked_cube(host);
+    ZT_DCI_Point const points[4] = {pt(4, 6), pt(25, 9), pt(10, 20), pt(4, 6)};
+    ZT_RGB32 const colors[3] = {rgb(255, 128, 0), rgb(40, 90, 200), rgb(128, 128, 128)};
+    host.fill_indices(1);
+    draw_dci_colorized_polyline_mapped(host.renderer, host.rendition, 4, points, colors, false);
+    // Each segment's pixels are those of the direct walk; each pixel picks its candidate by the
+    // threshold at its row and byte address.
+    test_host direct(A, 24, 16, {3, 5});
+    direct.fill_pixels(background);
+    draw_dci_colorized_polyline_direct(direct.renderer, direct.rendition, 4, points, colors, false);
+    int drawn = 0;
+    for (int32_t y = 5; y < 21; ++y)
+        for (int32_t x = 3; x < 27; ++x) {
+            uint32_t word = direct.pixel(x, y);
+            if (word == background) {
+                EXPECT_EQ(host.index(x, y), 1);
+                continue;
+            }
+            ++drawn;
+            EXPECT_EQ(host.index(x, y), dithered_cube_index(host.renderer->color_cube, ZT_RGB32::from_word(word), y - 5,
+                                                            index_address(host, x, y)))
+                << x << "," << y;
+        }
+    EXPECT_GT(drawn, 40);
+}
+
+TEST(DciPolylineMapped, GouraudLevelsAlongASegment) {
+    test_host host(B, 16, 8);
+    worked_cube(host);
+    ZT_DCI_Point const points[2] = {pt(2, 3), pt(6, 3)};
+    ZT_RGB32 const colors[2] = {rgb(0, 0, 0), rgb(255, 0, 0)};
+    host.fill_indices(1);
+    draw_dci_gouraud_polyline_mapped(host.renderer, host.rendition, 2, points, colors);
+    // Channel value of byte 2: 0 to 1275 in 16.16, from 0x8000 by 20889600 per pixel; the level
+    // is bits 16..23 of (value >> 8) + threshold; byte 2's index step is 36 over base 16.
+    for (int32_t k = 0; k <= 4; ++k) {
+        uint32_t value = 0x8000u + uint32_t(k) * 20889600u;
+        uint32_t t = dither_threshold(3, index_address(host, 2 + k, 3));
+        uint32_t level = ((value >> 8) + t) >> 16;
+        EXPECT_TRUE(level == uint32_t(k) || level == uint32_t(k) + 1) << k;
+        EXPECT_LE(level, 5u);
+        EXPECT_EQ(host.index(2 + k, 3), uint8_t(16 + 36 * level)) << k;
+    }
+}
+
+TEST(DciPolylineMapped, GouraudNearFlatUsesCandidatesOfTheFirstColour) {
+    test_host host(B, 16, 8);
+    worked_cube(host);
+    ZT_DCI_Point const points[3] = {pt(2, 3), pt(6, 3), pt(6, 6)};
+    ZT_RGB32 const colors[3] = {rgb(255, 128, 0), rgb(254, 130, 2), rgb(253, 131, 3)};
+    host.fill_indices(1);
+    draw_dci_gouraud_polyline_mapped(host.renderer, host.rendition, 3, points, colors);
+    for (int32_t x = 2; x <= 5; ++x)
+        EXPECT_EQ(host.index(x, 3),
+                  dithered_cube_index(host.renderer->color_cube, colors[0], 3, index_address(host, x, 3)));
+    // The last segment is near-flat too: its colorized call writes the final vertex in its first colour.
+    EXPECT_EQ(host.index(6, 6),
+              dithered_cube_index(host.renderer->color_cube, colors[1], 6, index_address(host, 6, 6)));
+}
+
+TEST(DciPolylineMapped, FlatMergeRule) {
+    test_host host(B, 24, 4);
+    host.color().color_index = 30;
+    host.color().background_index = 0;
+    ZT_DCI_Point const points[2] = {pt(0, 1), pt(20, 1)};
+    uint8_t const before[3] = {0, 30, 77};  // background, the line index, a third index
+    auto prepare = [&] {
+        for (int32_t x = 0; x <= 20; ++x) host.set_index(x, 1, before[x % 3]);
+    };
+    host.mode().drawing_mode = 0;
+    prepare();
+    draw_dci_polyline_mapped(host.renderer, host.rendition, 2, points);
+    for (int32_t x = 0; x <= 20; ++x) EXPECT_EQ(host.index(x, 1), 30) << x;
+
+    host.mode().drawing_mode = ZT_DRAWING_MODE_MERGE;
+    prepare();
+    draw_dci_polyline_mapped(host.renderer, host.rendition, 2, points);
+    uint8_t merged = closest_distinct_color(*host.renderer, 77, 30, host.rendition, 0);
+    for (int32_t x = 0; x <= 20; ++x) EXPECT_EQ(host.index(x, 1), x % 3 == 2 ? merged : 30) << x;
+}
+
+TEST(DciPolylineMapped, MergedRunsWriteExactlyTheirPixels) {
+    test_host host(B, 40, 4);
+    host.color().color_index = 9;
+    for (int32_t n : {16, 17, 33}) {
+        SCOPED_TRACE(n);
+        host.fill_indices(1);
+        uint8_t* row = index_address(host, 0, 1);
+        write_merged_run_forward(row + 2, n, host.rendition, *host.renderer);
+        write_merged_run_backward(row + 38, -n + 15, host.rendition, *host.renderer);
+        write_merged_run_forward(row + 20, -3, host.rendition, *host.renderer);
+        write_merged_run_backward(row + 20, 3, host.rendition, *host.renderer);
+        for (int32_t x = 0; x < 40; ++x) {
+            bool in = (x >= 2 && x < 2 + n) || (x <= 38 && x > 38 - (n - 15));
+            EXPECT_EQ(host.index(x, 1), in ? 9 : 1) << x;
+        }
+    }
+}
+
+TEST(DciPolylineMapped, OnlyTheFlatActionUsesTheMask) {
+    test_host host(B, 16, 8);
+    worked_cube(host);
+    host.color().color_index = 30;
+    clip_to_region(host, {{0, 0, 3, 8}});
+    ZT_DCI_Point const points[2] = {pt(1, 2), pt(8, 2)};
+    ZT_RGB32 const colors[2] = {rgb(0, 0, 0), rgb(255, 255, 255)};
+    host.fill_indices(1);
+    draw_dci_colorized_polyline_mapped(host.renderer, host.rendition, 2, points, colors, true);
+    for (int32_t x = 1; x <= 8; ++x) EXPECT_NE(host.index(x, 2), 1) << x;
+    host.fill_indices(1);
+    draw_dci_gouraud_polyline_mapped(host.renderer, host.rendition, 2, points, colors);
+    for (int32_t x = 1; x <= 8; ++x) EXPECT_NE(host.index(x, 2), 1) << x;
+    host.fill_indices(1);
+    host.mode().drawing_mode = ZT_DRAWING_MODE_MERGE;  // not applied through the mask
+    draw_dci_polyline_mapped(host.renderer, host.rendition, 2, points);
+    for (int32_t x = 1; x <= 8; ++x) EXPECT_EQ(host.index(x, 2), x < 3 ? 30 : 1) << x;
+}
+
+// ---- mapped colour with depth
+
+TEST(DciPolylineMappedDepth, SteepSegmentsStepDepthOverRows) {
+    test_host host(D, 24, 24);
+    host.clip().hidden_surface = 1;
+    host.color().color_index = 5;
+    for (ZT_DCI_Point end : {pt(11, 13, 300), pt(9, 13, 300), pt(11, 7, 300), pt(9, 7, 300)}) {
+        SCOPED_TRACE(testing::Message() << end.x << "," << end.y);
+        host.fill_depths(0xFFFF);
+        host.fill_indices(1);
+        ZT_DCI_Point const points[2] = {pt(10, 10, 0), end};
+        draw_dci_polyline_mapped_depth(host.renderer, host.rendition, 2, points);
+        int32_t sy = end.y > 10 ? 1 : -1;
+        std::vector<uint16_t> got;
+        for (int32_t k = 0; k < 3; ++k)
+            for (int32_t x = 8; x <= 12; ++x)
+                if (host.index(x, 10 + k * sy) == 5) got.push_back(host.depth(x, 10 + k * sy));
+        EXPECT_EQ(got, (std::vector<uint16_t>{0, 100, 200}));
+        EXPECT_EQ(host.depth(end.x, end.y), 300);
+    }
+}
+
+TEST(DciPolylineMappedDepth, FlatFinalVertexAndMergeRule) {
+    test_host host(D, 16, 8);
+    host.clip().hidden_surface = 1;
+    host.color().color_index = 30;
+    host.color().background_index = 0;
+    host.mode().drawing_mode = ZT_DRAWING_MODE_MERGE;
+    host.fill_depths(1000);
+    host.fill_indices(77);
+    // Depth on: the line index unchanged in mode 20. A negative final z passes and stores its
+    // low 16 bits; one above 65535 never passes.
+    ZT_DCI_Point const points[2] = {pt(1, 1, 10), pt(5, 1, -2)};
+    draw_dci_polyline_mapped_depth(host.renderer, host.rendition, 2, points);
+    for (int32_t x = 1; x <= 5; ++x) EXPECT_EQ(host.index(x, 1), 30) << x;
+    EXPECT_EQ(host.depth(5, 1), 0xFFFE);
+    host.fill_depths(0xFFFF);
+    host.fill_indices(77);
+    ZT_DCI_Point const far[2] = {pt(1, 2, 10), pt(5, 2, 65536)};
+    draw_dci_polyline_mapped_depth(host.renderer, host.rendition, 2, far);
+    EXPECT_EQ(host.index(5, 2), 77);
+    EXPECT_EQ(host.depth(5, 2), 0xFFFF);
+
+    // Flag off: the action without depth, merge rule included, depth untouched.
+    host.clip().hidden_surface = 0;
+    host.fill_indices(77);
+    draw_dci_polyline_mapped_depth(host.renderer, host.rendition, 2, points);
+    EXPECT_EQ(host.index(2, 1), closest_distinct_color(*host.renderer, 77, 30, host.rendition, 0));
+    EXPECT_EQ(host.depth(2, 1), 0xFFFF);
+}
+
+TEST(DciPolylineMappedDepth, ColorizedFinalVertexUsesTheSteppedDepth) {
+    test_host host(D, 16, 8);
+    worked_cube(host);
+    host.clip().hidden_surface = 1;
+    host.fill_depths(0xFFFF);
+    host.fill_indices(1);
+    ZT_DCI_Point const points[2] = {pt(2, 3, 100), pt(6, 3, 200)};
+    ZT_RGB32 const color = rgb(255, 128, 0);
+    draw_dci_colorized_polyline_mapped_depth(host.renderer, host.rendition, 2, points, &color, true);
+    EXPECT_EQ(depth_row(host, 3, 2, 6), (std::vector<uint16_t>{100, 125, 150, 175, 200}));
+    // Stored depth 199 below the stepped end depth 200: the final vertex writes nothing.
+    host.fill_indices(1);
+    host.set_depth(6, 3, 199);
+    draw_dci_colorized_polyline_mapped_depth(host.renderer, host.rendition, 2, points, &color, true);
+    EXPECT_EQ(host.index(6, 3), 1);
+    EXPECT_EQ(host.depth(6, 3), 199);
+}
+
+TEST(DciPolylineMappedDepth, GouraudFinalVertexTestsThePointZ) {
+    test_host host(D, 16, 8);
+    worked_cube(host);
+    host.clip().hidden_surface = 1;
+    host.fill_depths(0xFFFF);
+    host.fill_indices(1);
+    ZT_DCI_Point const points[2] = {pt(2, 3, 100), pt(6, 3, -1)};
+    ZT_RGB32 const colors[2] = {rgb(0, 0, 0), rgb(255, 0, 0)};
+    draw_dci_gouraud_polyline_mapped_depth(host.renderer, host.rendition, 2, points, colors);
+    // z = -1 passes; the stored depth is the stepped one: (100 * 32768 + 16384 + 4 * (-101 * 8192)) >> 15.
+    EXPECT_EQ(host.depth(6, 3), uint16_t((100 * 32768 + 16384 - 4 * 101 * 8192) >> 15));
+    EXPECT_NE(host.index(6, 3), 1);
+}
+
+// ---- routing and guards
+
+namespace {
+
+struct entry {
+    char const* name;
+    action_case which;
+    char const* host_routine;
+    int kind;  // 0 flat, 1 colorized, 2 gouraud
+    std::function<void(test_host&, int32_t, ZT_DCI_Point const*, ZT_RGB32 const*)> draw;
+};
+
+#define FLAT(f) \
+    [](test_host& h, int32_t n, ZT_DCI_Point const* p, ZT_RGB32 const*) { f(h.renderer, h.rendition, n, p); }
+#define COLORIZED(f)                                                        \
+    [](test_host& h, int32_t n, ZT_DCI_Point const* p, ZT_RGB32 const* c) { \
+        f(h.renderer, h.rendition, n, p, c, false);                         \
+    }
+#define GOURAUD(f) \
+    [](test_host& h, int32_t n, ZT_DCI_Point const* p, ZT_RGB32 const* c) { f(h.renderer, h.rendition, n, p, c); }
+
+std::vector<entry> const entries{
+    {"flat direct", A, "ZD_Standard_Draw_DCI_Colorized_Polyline", 0, FLAT(draw_dci_polyline_direct)},
+    {"colorized direct", A, "ZD_Standard_Draw_DCI_Colorized_Polyline", 1,
+     COLORIZED(draw_dci_colorized_polyline_direct)},
+    {"gouraud direct", A, "ZD_Standard_Draw_DCI_Gouraud_Polyline", 2, GOURAUD(draw_dci_gouraud_polyline_direct)},
+    {"flat direct depth", C, "ZD_Standard_Draw_DCI_Colorized_Polyline", 0, FLAT(draw_dci_polyline_direct_depth)},
+    {"colorized direct depth", C, "ZD_Standard_Draw_DCI_Colorized_Polyline", 1,
+     COLORIZED(draw_dci_colorized_polyline_direct_depth)},
+    {"gouraud direct depth", C, "ZD_Standard_Draw_DCI_Gouraud_Polyline", 2,
+     GOURAUD(draw_dci_gouraud_polyline_direct_depth)},
+    {"flat mapped", B, "ZD_Standard_Draw_DCI_Polyline", 0, FLAT(draw_dci_polyline_mapped)},
+    {"colorized mapped", B, "ZD_Standard_Draw_DCI_Colorized_Polyline", 1,
+     COLORIZED(draw_dci_colorized_polyline_mapped)},
+    {"gouraud mapped", B, "ZD_Standard_Draw_DCI_Gouraud_Polyline", 2, GOURAUD(draw_dci_gouraud_polyline_mapped)},
+    {"flat mapped depth", D, "ZD_Standard_Draw_DCI_Polyline", 0, FLAT(draw_dci_polyline_mapped_depth)},
+    {"colorized mapped depth", D, "ZD_Standard_Draw_DCI_Colorized_Polyline", 1,
+     COLORIZED(draw_dci_colorized_polyline_mapped_depth)},
+    {"gouraud mapped depth", D, "ZD_Standard_Draw_DCI_Gouraud_Polyline", 2,
+     GOURAUD(draw_dci_gouraud_polyline_mapped_depth)},
+};
+
+bool direct(action_case c) { return c == A || c == C; }
+
+void clear_buffers(test_host& host, action_case which) {
+    if (direct(which))
+        host.fill_pixels(background);
+    else
+        host.fill_indices(1);
+    if (which == C || which == D) host.fill_depths(0xFFFF);
+}
+
+}  // namespace
+
+class DciPolylineEntry : public testing::TestWithParam<entry> {};
+
+TEST_P(DciPolylineEntry, PatternedOrWideLinesGoToTheHostUnchanged) {
+    entry const& e = GetParam();
+    ZT_DCI_Point const points[3] = {pt(1, 1, 5), pt(6, 4, 5), pt(9, 2, 5)};
+    ZT_RGB32 const colors[3] = {rgb(1, 2, 3), rgb(4, 5, 6), rgb(7, 8, 9)};
+    for (auto [pattern, weight] : {std::pair{3, 1}, std::pair{0, 2}}) {
+        test_host host(e.which, 16, 8);
+        host.clip().hidden_surface = 1;
+        host.line().line_pattern = pattern;
+        host.line().line_weight = weight;
+        clear_buffers(host, e.which);
+        std::vector<uint32_t> before = host.color_snapshot();
+        zorvav_clear_journal();
+        e.draw(host, 3, points, colors);
+        std::vector<ZT_Journal_Entry> calls = journal_of(e.host_routine);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].renderer, host.renderer);
+        EXPECT_EQ(calls[0].rendition, host.rendition.operator->());
+        EXPECT_EQ(calls[0].count, 3);
+        EXPECT_EQ(calls[0].points, points);
+        if (e.kind == 0 && direct(e.which)) {
+            EXPECT_TRUE(calls[0].single);  // the line colour, as a single colour
+            EXPECT_EQ(calls[0].color_words, (std::vector<uint32_t>{host.color().color.word()}));
+        } else if (e.kind != 0) {
+            EXPECT_EQ(calls[0].colors, colors);
+            EXPECT_FALSE(calls[0].single);
+        }
+        EXPECT_EQ(zorvav_journal().size(), 1u);
+        EXPECT_EQ(host.color_snapshot(), before);
+    }
+}
+
+TEST_P(DciPolylineEntry, FewerThanTwoPointsOrNoBufferDrawNothing) {
+    entry const& e = GetParam();
+    ZT_DCI_Point const points[2] = {pt(3, 3, 5), pt(6, 4, 5)};
+    ZT_RGB32 const colors[2] = {rgb(1, 2, 3), rgb(4, 5, 6)};
+    test_host host(e.which, 16, 8);
+    host.clip().hidden_surface = 1;
+    clear_buffers(host, e.which);
+    std::vector<uint32_t> before = host.color_snapshot();
+    zorvav_clear_journal();
+    e.draw(host, 1, points, colors);
+    e.draw(host, 0, points, colors);
+    e.draw(host, -5, points, colors);
+    EXPECT_EQ(host.color_snapshot(), before);
+    EXPECT_TRUE(zorvav_journal().empty());
+    host.renderer->color_buffer_ready = false;
+    e.draw(host, 2, points, colors);
+    EXPECT_EQ(host.color_snapshot(), before);
+}
+
+// Points outside the buffer (which trusted callers never pass) write nothing outside it: a
+// segment with an end outside draws nothing, the others are drawn.
+TEST_P(DciPolylineEntry, HostilePointsStayInsideTheBuffer) {
+    entry const& e = GetParam();
+    test_host host(e.which, 16, 8, {-3, 2});
+    host.clip().hidden_surface = 1;
+    std::mt19937 random(11);
+    int32_t const wild[] = {INT32_MIN, INT32_MAX, -70000, 70000, 40000, -4, -3, 12, 13, 1, 9, 10, 0};
+    std::uniform_int_distribution<size_t> pick(0, std::size(wild) - 1);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<ZT_DCI_Point> points(2 + round % 5);
+        std::vector<ZT_RGB32> colors(points.size());
+        for (auto& p : points) p = pt(wild[pick(random)], wild[pick(random)], wild[pick(random)]);
+        for (auto& c : colors) c = ZT_RGB32::from_word(uint32_t(random()));
+        clear_buffers(host, e.which);
+        std::vector<uint32_t> before = host.color_snapshot();
+        e.draw(host, int32_t(points.size()), points.data(), colors.data());
+        bool any_inside = false;
+        for (auto const& p : points)
+            any_inside |= p.x - host.renderer->origin_x >= 0 && p.x - host.renderer->origin_x < 16 &&
+                          p.y - host.renderer->origin_y >= 0 && p.y - host.renderer->origin_y < 8;
+        if (!any_inside) {
+            EXPECT_EQ(host.color_snapshot(), before);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, DciPolylineEntry, testing::ValuesIn(entries), [](auto const& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == ' ') c = '_';
+    return name;
+});
