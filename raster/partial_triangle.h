@@ -75,7 +75,19 @@ inline void draw_clipped_span(triangle_target const& t, partial_clip const& clip
         advance_span(ds, start - xl);
         advance_span(ss, start - xl);
         typename P::span ps = P::start(t.pattern, start, buffer_row);
-        for (int32_t k = start; k < end; ++k) {
+        uint32_t const count = uint32_t(end - start);
+        uint32_t k = 0;
+#if KVRV_SSE2_SPANS
+        // The kernel's four-pixel path, for the spans it serves there (solid, unmasked).
+        if constexpr (K::four_pixel_spans) {
+            uint32_t word = 0;
+            if constexpr (S::constant) word = tri.value;
+            k = kernel_detail::sse2_span<D::enabled, !S::constant>(c.color, c.depth, count, ds, ss, word);
+            c.color += k;
+            if constexpr (D::enabled) c.depth += k;
+        }
+#endif
+        for (; k < count; ++k) {
             kernel_detail::put_pixel<K>(t, c, ds, ss, ps, tri, buffer_row);
             c.next();
             ds.step();
