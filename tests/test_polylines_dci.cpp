@@ -665,9 +665,10 @@ TEST_P(DciPolylineEntry, HostilePointsStayInsideTheBuffer) {
         std::vector<uint32_t> before = host.color_snapshot();
         e.draw(host, int32_t(points.size()), points.data(), colors.data());
         bool any_inside = false;
-        for (auto const& p : points)
-            any_inside |= p.x - host.renderer->origin_x >= 0 && p.x - host.renderer->origin_x < 16 &&
-                          p.y - host.renderer->origin_y >= 0 && p.y - host.renderer->origin_y < 8;
+        for (auto const& p : points) {
+            int64_t x = int64_t(p.x) - host.renderer->origin_x, y = int64_t(p.y) - host.renderer->origin_y;
+            any_inside |= x >= 0 && x < 16 && y >= 0 && y < 8;
+        }
         if (!any_inside) {
             EXPECT_EQ(host.color_snapshot(), before);
         }
