@@ -48,3 +48,11 @@ uint8_t rendition_line_index(ZT_Rendition const& rendition);
 // other sign writes nothing.
 void write_merged_run_forward(uint8_t* pixel, int32_t n, ZT_Rendition const& rendition, ZT_Software_Renderer const& renderer);
 void write_merged_run_backward(uint8_t* pixel, int32_t n, ZT_Rendition const& rendition, ZT_Software_Renderer const& renderer);
+
+// ---- 2DI polylines: the masked entries that the flat 2DI entries reach when the rendition's
+// complex clip region has a mask (never installed; the caller has made the mask the cache's head)
+
+void draw_2di_polyline_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points);
+void draw_2di_polyline_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points);
+void draw_2di_colorized_polyline_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single);
+void draw_2di_colorized_polyline_direct_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single);

@@ -1,0 +1,69 @@
+// Clipped gouraud segments: three 16.16 channel steppers (and the 17.15 depth) from the start
+// vertex's colours to the end vertex's over the major length, advanced to the first drawn pixel,
+// so that clipping changes the colour of no pixel that remains. Direct pixels get byte 3 = 255;
+// mapped pixels take per-channel levels of (A_k >> 8) + the pixel's dither threshold. Segments
+// whose end colours are close are interpolated like any other.
+#include "polylines/clipped_segments.h"
+#include "polylines/clipped_walk.h"
+
+using namespace clipped;
+
+namespace {
+using gouraud_direct = segment_pipeline<gouraud_rgb_shade, no_depth, no_mask>;
+using gouraud_mapped = segment_pipeline<gouraud_cube_shade, no_depth, no_mask>;
+using gouraud_direct_depth = segment_pipeline<gouraud_rgb_shade, with_depth, no_mask>;
+using gouraud_mapped_depth = segment_pipeline<gouraud_cube_shade, with_depth, no_mask>;
+
+template <class Cursor>
+gouraud_cube_shade cube_shade_of(Cursor const& c) {
+    gouraud_cube_shade shade{};
+    for (int k = 0; k < 3; ++k) {
+        shade.start[k] = c.start[k];
+        shade.end[k] = c.end[k];
+    }
+    shade.m2 = c.index_step[0];
+    shade.m1 = c.index_step[1];
+    shade.base = c.base_index;
+    return shade;
+}
+
+gouraud_direct pipeline(ZT_Software_Renderer const& r, gouraud_rgb_line_cursor const& c) {
+    return gouraud_direct(r, gouraud_rgb_shade{c.c0, c.c1, {}});
+}
+gouraud_mapped pipeline(ZT_Software_Renderer const& r, gouraud_cube_line_cursor const& c) {
+    return gouraud_mapped(r, cube_shade_of(c), 0, c.row_counter);
+}
+gouraud_direct_depth pipeline(ZT_Software_Renderer const& r, gouraud_rgb_depth_line_cursor const& c) {
+    return gouraud_direct_depth(r, gouraud_rgb_shade{c.c0, c.c1, {}}, 0, 0, c.z0, c.z1);
+}
+gouraud_mapped_depth pipeline(ZT_Software_Renderer const& r, gouraud_cube_depth_line_cursor const& c) {
+    return gouraud_mapped_depth(r, cube_shade_of(c), 0, c.row_counter, c.z0, c.z1);
+}
+
+auto const make = [](ZT_Software_Renderer const& r, auto const& cursor) { return pipeline(r, cursor); };
+}  // namespace
+
+void clip_2di_gouraud_polyline_segment_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, segment_record<gouraud_rgb_line_cursor>& record) {
+    setup_segment_record(renderer, rendition, points, codes, record, make, draw_2di_gouraud_polyline_segment_direct);
+}
+void draw_2di_gouraud_polyline_segment_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t first_row, int32_t last_row, int32_t include_last, segment_record<gouraud_rgb_line_cursor>& record) {
+    walk_segment_record(renderer, rendition, points, codes, first_row, last_row, include_last, record, make);
+}
+void clip_2di_gouraud_polyline_segment_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, segment_record<gouraud_cube_line_cursor>& record) {
+    setup_segment_record(renderer, rendition, points, codes, record, make, draw_2di_gouraud_polyline_segment_mapped);
+}
+void draw_2di_gouraud_polyline_segment_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t first_row, int32_t last_row, int32_t include_last, segment_record<gouraud_cube_line_cursor>& record) {
+    walk_segment_record(renderer, rendition, points, codes, first_row, last_row, include_last, record, make);
+}
+void clip_2di_gouraud_polyline_segment_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, segment_record<gouraud_rgb_depth_line_cursor>& record) {
+    setup_segment_record(renderer, rendition, points, codes, record, make, draw_2di_gouraud_polyline_segment_direct_depth);
+}
+void draw_2di_gouraud_polyline_segment_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t first_row, int32_t last_row, int32_t include_last, segment_record<gouraud_rgb_depth_line_cursor>& record) {
+    walk_segment_record(renderer, rendition, points, codes, first_row, last_row, include_last, record, make);
+}
+void clip_2di_gouraud_polyline_segment_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, segment_record<gouraud_cube_depth_line_cursor>& record) {
+    setup_segment_record(renderer, rendition, points, codes, record, make, draw_2di_gouraud_polyline_segment_mapped_depth);
+}
+void draw_2di_gouraud_polyline_segment_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t first_row, int32_t last_row, int32_t include_last, segment_record<gouraud_cube_depth_line_cursor>& record) {
+    walk_segment_record(renderer, rendition, points, codes, first_row, last_row, include_last, record, make);
+}

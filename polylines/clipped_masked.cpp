@@ -1,0 +1,75 @@
+// Masked clipped segments: the pixels of the unmasked families, each stored only where its bit
+// in the clip mask of the mask cache's head entry is clear (with depth: the depth test first,
+// then the mask bit; a masked-out pixel keeps colour and depth). The mapped flat family stores
+// the line colour index unchanged: no merge rule behind the mask.
+#include "polylines/clipped_segments.h"
+#include "polylines/clipped_walk.h"
+
+using namespace clipped;
+
+namespace {
+using colorized_masked = segment_pipeline<word_pointer_shade, no_depth, with_mask>;
+using colorized_depth_masked = segment_pipeline<word_pointer_shade, with_depth, with_mask>;
+using flat_mapped_masked = segment_pipeline<index_shade, no_depth, with_mask>;
+using flat_direct_masked = segment_pipeline<word_shade, no_depth, with_mask>;
+
+colorized_masked pipeline(ZT_Software_Renderer const& r, masked_rgb_line_cursor const& c) {
+    return colorized_masked(r, word_pointer_shade{c.color});
+}
+colorized_depth_masked pipeline(ZT_Software_Renderer const& r, masked_depth_line_cursor const& c) {
+    return colorized_depth_masked(r, word_pointer_shade{c.color}, 0, 0, c.z0, c.z1);
+}
+auto const make = [](ZT_Software_Renderer const& r, auto const& cursor) { return pipeline(r, cursor); };
+
+flat_mapped_masked mapped_pipeline(ZT_Software_Renderer const& r, uint8_t index, masked_row_step const& steps) {
+    return flat_mapped_masked(r, index_shade{index}, steps.pixel_delta, 0, 0, 0, steps.mask_delta);
+}
+flat_direct_masked direct_pipeline(ZT_Software_Renderer const& r, uint32_t color, masked_row_step const& steps) {
+    return flat_direct_masked(r, word_shade{color}, steps.pixel_delta, 0, 0, 0, steps.mask_delta);
+}
+}  // namespace
+
+void clip_2di_colorized_polyline_segment_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, segment_record<masked_rgb_line_cursor>& record) {
+    setup_segment_record(renderer, rendition, points, codes, record, make, draw_2di_colorized_polyline_segment_direct_masked);
+}
+void draw_2di_colorized_polyline_segment_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t first_row, int32_t last_row, int32_t include_last, segment_record<masked_rgb_line_cursor>& record) {
+    walk_segment_record(renderer, rendition, points, codes, first_row, last_row, include_last, record, make);
+}
+void clip_2di_colorized_polyline_segment_direct_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, segment_record<masked_depth_line_cursor>& record) {
+    setup_segment_record(renderer, rendition, points, codes, record, make, draw_2di_colorized_polyline_segment_direct_depth_masked);
+}
+void draw_2di_colorized_polyline_segment_direct_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t first_row, int32_t last_row, int32_t include_last, segment_record<masked_depth_line_cursor>& record) {
+    walk_segment_record(renderer, rendition, points, codes, first_row, last_row, include_last, record, make);
+}
+
+// The flat masked families walk with a position of their own; the caller's cursor is left as
+// it was.
+void clip_2di_polyline_segment_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, masked_cursor_8& cursor, uint8_t color_index, masked_row_step steps) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    flat_mapped_masked p = mapped_pipeline(r, color_index, steps);
+    segment_stepper s;
+    segment_rows rows;
+    if (setup_clipped_segment(p, polyline_clip_rectangle(r, rendition), points, codes, s, rows))
+        draw_2di_polyline_segment_mapped_masked(renderer, rendition, points, codes, rows.first, rows.last, s, rows.include_last, cursor, color_index, steps);
+}
+
+void draw_2di_polyline_segment_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t first_row, int32_t last_row, segment_stepper& s, int32_t include_last, masked_cursor_8&, uint8_t const& color_index, masked_row_step const& steps) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    flat_mapped_masked p = mapped_pipeline(r, color_index, steps);
+    walk_clipped_segment(p, polyline_clip_rectangle(r, rendition), points, codes, first_row, last_row, s, include_last);
+}
+
+void clip_2di_polyline_segment_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, masked_cursor_32& cursor, uint32_t color, masked_row_step steps) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    flat_direct_masked p = direct_pipeline(r, color, steps);
+    segment_stepper s;
+    segment_rows rows;
+    if (setup_clipped_segment(p, polyline_clip_rectangle(r, rendition), points, codes, s, rows))
+        draw_2di_polyline_segment_direct_masked(renderer, rendition, points, codes, rows.first, rows.last, s, rows.include_last, cursor, color, steps);
+}
+
+void draw_2di_polyline_segment_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t first_row, int32_t last_row, segment_stepper& s, int32_t include_last, masked_cursor_32&, uint32_t const& color, masked_row_step const& steps) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    flat_direct_masked p = direct_pipeline(r, color, steps);
+    walk_clipped_segment(p, polyline_clip_rectangle(r, rendition), points, codes, first_row, last_row, s, include_last);
+}

@@ -1,0 +1,503 @@
+// The 2DI polyline actions: points anywhere in device coordinates, clipped against the
+// rendition's clip rectangle.
+//
+// Each entry makes its fall-back tests (no colour buffer or fewer than 2 points: nothing; a
+// styled or wide line: the host's routine; depth entries with the hidden-surface flag off: the
+// no-depth entry; the flat entries of cases A, B and C with a mask: the masked entry), then
+// classifies the points with ZD_Clip. Runs of inside points go to the DCI action of the case in
+// one call; a segment that crosses the rectangle is cut to the guard band, its two clip codes
+// are recomputed and it goes to the clipped-segment setup of its family; a last point inside
+// after a clipped last segment is drawn by the case's dot action, before any segment.
+//
+// Seams: every run and clipped segment draws its start pixel and not its end pixel, except that
+// a DCI call draws its last point. A run followed by a crossing segment draws the shared point
+// twice (the crossing segment's colour wins); a crossing segment followed by anything draws it
+// once, as the start of what follows.
+//
+// The rectangle drawn in is the rendition's clip rectangle limited to the colour buffer and to
+// the guard band (polyline_clip_rectangle), so that inside runs meet the DCI actions' contract
+// and no clipped segment can leave the buffers whatever rectangle the host passes.
+#include <zorvav/zorvav.h>
+
+#include "frame/small_actions.h"
+#include "frame/software_renderer.h"
+#include "polylines/clipped_segments.h"
+#include "polylines/polylines.h"
+#include "raster/clip_segment.h"
+#include "raster/debug_counters.h"
+#include "raster/handles.h"
+#include "raster/mask_cache.h"
+
+namespace {
+
+// How a crossing segment is cut to the guard band.
+enum class band_clip {
+    flat,            // z not carried (left 0)
+    flat_depth,      // z carried
+    colored,         // z carried, no colours
+    gouraud,         // z and both end colours carried
+};
+
+// A crossing segment after the guard-band clip: its local points and colours and their codes.
+struct crossing {
+    int32_t p;  // index of its start point
+    ZT_DCI_Point points[2];
+    ZT_RGB32 colors[2];
+    int16_t codes[2];
+};
+
+// The skeleton after the fall-back tests. whole(): the DCI target with the unchanged polyline;
+// run(p, n): the DCI target with n points from points[p]; two_point(c): the DCI target with the
+// two local points of a crossing segment whose ends both came inside; segment(c): the
+// clipped-segment rasterizer; dot(): the final dot.
+template <class Whole, class Run, class TwoPoint, class Segment, class Dot>
+void clip_polyline(ZT_Software_Renderer& r, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points,
+                   ZT_RGB32 const* colors, band_clip clip, Whole whole, Run run, TwoPoint two_point, Segment segment,
+                   Dot dot) {
+    ZT_Int_Rectangle const rect = polyline_clip_rectangle(r, rendition);
+    if (rect.left > rect.right || rect.bottom > rect.top) return;
+    polyline_code_scratch codes(count);
+    if (!codes.ok()) return;
+    int32_t const result = ZD_Clip(rect, count, points, codes.data());
+    if (result == count) {
+        KVRV_DEBUG_COUNT("2di_polyline_whole");
+        whole();
+        return;
+    }
+    if (result == 0) return;
+    codes[count] = polyline_code_end_mark;
+    codes[count + 1] = 0;
+    if (codes[count - 1] == 0 && codes[count - 2] != 0) {
+        KVRV_DEBUG_COUNT("2di_polyline_final_dot");
+        dot();
+    }
+    int32_t p = 0;
+    for (;;) {
+        while ((codes[p] & codes[p + 1]) != 0) ++p;
+        if (codes[p + 1] == polyline_code_end_mark) break;
+        if ((codes[p] | codes[p + 1]) != 0) {
+            crossing c;
+            c.p = p;
+            bool visible;
+            switch (clip) {
+            case band_clip::flat: visible = clip_segment_to_guard_band(points + p, c.points, false); break;
+            case band_clip::flat_depth: visible = clip_segment_to_guard_band(points + p, c.points, true); break;
+            case band_clip::colored:
+                visible = clip_colored_segment_to_guard_band(points + p, c.points, nullptr, nullptr);
+                break;
+            case band_clip::gouraud:
+            default:
+                c.colors[0] = colors[p];
+                c.colors[1] = colors[p + 1];
+                visible = clip_colored_segment_to_guard_band(points + p, c.points, colors + p, c.colors);
+                break;
+            }
+            if (visible) {
+                c.codes[0] = polyline_outcode(rect, c.points[0]);
+                c.codes[1] = polyline_outcode(rect, c.points[1]);
+                if ((c.codes[0] | c.codes[1]) == 0) {
+                    KVRV_DEBUG_COUNT("2di_polyline_two_point");
+                    two_point(c);
+                } else if ((c.codes[0] & c.codes[1]) == 0) {
+                    KVRV_DEBUG_COUNT("2di_polyline_crossing");
+                    segment(c);
+                }
+            }
+            ++p;
+            continue;
+        }
+        int32_t q = p + 1;
+        while (codes[q + 1] == 0) ++q;
+        KVRV_DEBUG_COUNT("2di_polyline_run");
+        run(p, q - p + 1);
+        p = q;
+    }
+}
+
+// Step 1: nothing without a colour buffer or with fewer than 2 points.
+bool drawable(ZT_Software_Renderer const& r, int32_t count) { return r.color_buffer_ready && count >= 2; }
+
+// Step 2: a patterned or wide line goes to the host's routine.
+bool styled(ZT_Rendition const& rendition) {
+    return rendition->line->line_pattern != 0 || rendition->line->line_weight > 1;
+}
+
+// Step 4 of the flat entries: true when the mask entry has the polyline (or nothing is drawn
+// because the region's mask could not be built); the region's mask is then the cache's head.
+template <class Masked>
+bool drawn_through_mask(ZT_Software_Renderer& r, ZT_Rendition const& rendition, Masked masked) {
+    switch (find_or_build_mask_by_handle(r.mask_cache, rendition->clip->clip_region, r.window_width, r.window_height)) {
+    case mask_lookup::no_mask: return false;
+    case mask_lookup::mask_ready: masked(); return true;
+    case mask_lookup::mask_failed: return true;
+    }
+    return true;
+}
+
+// The row steps of the flat masked families: colour row step in pixels, mask row step in bits.
+masked_row_step flat_masked_steps(ZT_Software_Renderer const& r, int32_t pixel_size) {
+    return masked_row_step{r.color_image->bytes_per_row / pixel_size, 0,
+                           r.mask_cache->head->mask_image->bytes_per_row * 8};
+}
+
+// The colour pointer of a colorized segment or run starting at point p.
+ZT_RGB32 const* colour_at(ZT_RGB32 const* colors, bool single, int32_t p) { return single ? colors : colors + p; }
+ZT_RGB32 const* colorized_final(ZT_RGB32 const* colors, bool single, int32_t count) {
+    return single ? colors : colors + (count - 2);
+}
+
+// The three pre-scaled channels of a constant mapped colour: byte * S * 256 + 128.
+template <class Cursor>
+void load_cube_colour(Cursor& cursor, ZT_Color_Cube const& cube, ZT_RGB32 color, int32_t start_y) {
+    uint8_t const bytes[3] = {color.b2, color.b1, color.b0};
+    cursor.row_counter = start_y;
+    for (int k = 0; k < 3; ++k) {
+        cursor.channel[k] = wrap::add(wrap::mul(wrap::mul(bytes[k], cube.highest_level[k]), 256), 128);
+        cursor.index_step[k] = cube.multiplier[k];
+    }
+    cursor.base_index = cube.base_index;
+}
+
+// The action in a DCI slot, called with the slot's owner; the case's own DCI action when the
+// slot is empty.
+template <class Slot, class Fallback, class... Args>
+void call_slot(Slot const& slot, ZT_Renderer_Data* renderer, Fallback fallback, Args... args) {
+    if (slot.function)
+        slot.function(slot.owner ? slot.owner : renderer, args...);
+    else
+        fallback(renderer, args...);
+}
+
+}  // namespace
+
+// ---- flat entries
+
+void draw_2di_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!drawable(r, count)) return;
+    if (styled(rendition)) return ZD_Standard_Draw_2DI_Polyline(renderer, rendition, count, points);
+    if (drawn_through_mask(r, rendition, [&] { draw_2di_polyline_direct_masked(renderer, rendition, count, points); }))
+        return;
+    uint32_t const color = rendition->color->color.word();
+    clip_polyline(
+        r, rendition, count, points, nullptr, band_clip::flat,
+        [&] { draw_dci_polyline_direct(renderer, rendition, count, points); },
+        [&](int32_t p, int32_t n) { draw_dci_polyline_direct(renderer, rendition, n, points + p); },
+        [&](crossing const& c) { draw_dci_polyline_direct(renderer, rendition, 2, c.points); },
+        [&](crossing const& c) { clip_2di_polyline_segment_direct(renderer, rendition, c.points, c.codes, color); },
+        [&] { draw_dci_dot_direct(renderer, rendition, points + (count - 1), nullptr); });
+}
+
+void draw_2di_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!drawable(r, count)) return;
+    if (styled(rendition)) return ZD_Standard_Draw_2DI_Polyline(renderer, rendition, count, points);
+    if (drawn_through_mask(r, rendition, [&] { draw_2di_polyline_mapped_masked(renderer, rendition, count, points); }))
+        return;
+    int32_t const index = rendition->color->color_index;
+    int32_t const stride = r.color_image->bytes_per_row;
+    clip_polyline(
+        r, rendition, count, points, nullptr, band_clip::flat,
+        [&] { draw_dci_polyline_mapped(renderer, rendition, count, points); },
+        [&](int32_t p, int32_t n) { draw_dci_polyline_mapped(renderer, rendition, n, points + p); },
+        [&](crossing const& c) { draw_dci_polyline_mapped(renderer, rendition, 2, c.points); },
+        [&](crossing const& c) { clip_2di_polyline_segment_mapped(renderer, rendition, c.points, c.codes, stride, index); },
+        [&] { draw_dci_dot_mapped(renderer, rendition, points + (count - 1), nullptr); });
+}
+
+void draw_2di_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!drawable(r, count)) return;
+    if (styled(rendition)) return ZD_Standard_Draw_2DI_Polyline(renderer, rendition, count, points);
+    if (!rendition->clip->hidden_surface) return draw_2di_polyline_direct(renderer, rendition, count, points);
+    if (!r.depth_buffer_ready) return;
+    ZT_RGB32 const* line = &rendition->color->color;
+    if (drawn_through_mask(r, rendition, [&] {
+            draw_2di_colorized_polyline_direct_depth_masked(renderer, rendition, count, points, line, true);
+        }))
+        return;
+    uint32_t const color = line->word();
+    clip_polyline(
+        r, rendition, count, points, nullptr, band_clip::flat_depth,
+        [&] { draw_dci_polyline_direct_depth(renderer, rendition, count, points); },
+        [&](int32_t p, int32_t n) { draw_dci_polyline_direct_depth(renderer, rendition, n, points + p); },
+        [&](crossing const& c) { draw_dci_polyline_direct_depth(renderer, rendition, 2, c.points); },
+        [&](crossing const& c) { clip_2di_polyline_segment_direct_depth(renderer, rendition, c.points, c.codes, color); },
+        [&] { draw_dci_dot_direct_depth(renderer, rendition, points + (count - 1), nullptr); });
+}
+
+void draw_2di_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!drawable(r, count)) return;
+    if (styled(rendition)) return ZD_Standard_Draw_2DI_Polyline(renderer, rendition, count, points);
+    if (!rendition->clip->hidden_surface) return draw_2di_polyline_mapped(renderer, rendition, count, points);
+    if (!r.depth_buffer_ready) return;
+    int32_t const index = rendition->color->color_index;
+    clip_polyline(
+        r, rendition, count, points, nullptr, band_clip::flat_depth,
+        [&] { draw_dci_polyline_mapped_depth(renderer, rendition, count, points); },
+        [&](int32_t p, int32_t n) { draw_dci_polyline_mapped_depth(renderer, rendition, n, points + p); },
+        [&](crossing const& c) { draw_dci_polyline_mapped_depth(renderer, rendition, 2, c.points); },
+        [&](crossing const& c) { clip_2di_polyline_segment_mapped_depth(renderer, rendition, c.points, c.codes, index); },
+        [&] { draw_dci_dot_mapped_depth(renderer, rendition, points + (count - 1), nullptr); });
+}
+
+void draw_2di_polyline_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    ZT_RGB32 const* line = &rendition->color->color;
+    uint32_t const color = line->word();
+    masked_row_step const steps = flat_masked_steps(r, 4);
+    masked_cursor_32 cursor{nullptr, {nullptr, 0}};
+    clip_polyline(
+        r, rendition, count, points, nullptr, band_clip::flat,
+        [&] { draw_dci_colorized_polyline_direct_masked(renderer, rendition, count, points, line, true); },
+        [&](int32_t p, int32_t n) { draw_dci_colorized_polyline_direct_masked(renderer, rendition, n, points + p, line, true); },
+        [&](crossing const& c) { draw_dci_colorized_polyline_direct_masked(renderer, rendition, 2, c.points, line, true); },
+        [&](crossing const& c) {
+            clip_2di_polyline_segment_direct_masked(renderer, rendition, c.points, c.codes, cursor, color, steps);
+        },
+        [&] { draw_dci_dot_direct(renderer, rendition, points + (count - 1), nullptr); });
+}
+
+void draw_2di_polyline_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    uint8_t const index = uint8_t(rendition->color->color_index);
+    masked_row_step const steps = flat_masked_steps(r, 1);
+    masked_cursor_8 cursor{nullptr, {nullptr, 0}};
+    clip_polyline(
+        r, rendition, count, points, nullptr, band_clip::flat,
+        [&] { draw_dci_polyline_mapped_masked(renderer, rendition, count, points); },
+        [&](int32_t p, int32_t n) { draw_dci_polyline_mapped_masked(renderer, rendition, n, points + p); },
+        [&](crossing const& c) { draw_dci_polyline_mapped_masked(renderer, rendition, 2, c.points); },
+        [&](crossing const& c) {
+            clip_2di_polyline_segment_mapped_masked(renderer, rendition, c.points, c.codes, cursor, index, steps);
+        },
+        [&] { draw_dci_dot_mapped(renderer, rendition, points + (count - 1), nullptr); });
+}
+
+// ---- colorized entries
+
+void draw_2di_colorized_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!drawable(r, count)) return;
+    if (styled(rendition)) return ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
+    clip_polyline(
+        r, rendition, count, points, colors, band_clip::colored,
+        [&] { draw_dci_colorized_polyline_direct(renderer, rendition, count, points, colors, single); },
+        [&](int32_t p, int32_t n) {
+            draw_dci_colorized_polyline_direct(renderer, rendition, n, points + p, colour_at(colors, single, p), single);
+        },
+        [&](crossing const& c) {
+            draw_dci_colorized_polyline_direct(renderer, rendition, 2, c.points, colour_at(colors, single, c.p), single);
+        },
+        [&](crossing const& c) {
+            segment_record<rgb_line_cursor> record{};
+            record.cursor.color = colour_at(colors, single, c.p);
+            clip_2di_colorized_polyline_segment_direct(renderer, rendition, c.points, c.codes, record);
+        },
+        [&] { draw_dci_dot_direct(renderer, rendition, points + (count - 1), colorized_final(colors, single, count)); });
+}
+
+void draw_2di_colorized_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!drawable(r, count)) return;
+    if (styled(rendition)) return ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
+    clip_polyline(
+        r, rendition, count, points, colors, band_clip::colored,
+        [&] { draw_dci_colorized_polyline_mapped(renderer, rendition, count, points, colors, single); },
+        [&](int32_t p, int32_t n) {
+            draw_dci_colorized_polyline_mapped(renderer, rendition, n, points + p, colour_at(colors, single, p), single);
+        },
+        [&](crossing const& c) {
+            draw_dci_colorized_polyline_mapped(renderer, rendition, 2, c.points, colour_at(colors, single, c.p), single);
+        },
+        [&](crossing const& c) {
+            segment_record<cube_line_cursor> record{};
+            load_cube_colour(record.cursor, r.color_cube, *colour_at(colors, single, c.p), c.points[0].y);
+            clip_2di_colorized_polyline_segment_mapped(renderer, rendition, c.points, c.codes, record);
+        },
+        [&] { draw_dci_dot_mapped(renderer, rendition, points + (count - 1), colorized_final(colors, single, count)); });
+}
+
+void draw_2di_colorized_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!drawable(r, count)) return;
+    if (styled(rendition)) return ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
+    if (!rendition->clip->hidden_surface) return draw_2di_colorized_polyline_direct(renderer, rendition, count, points, colors, single);
+    if (!r.depth_buffer_ready) return;
+    clip_polyline(
+        r, rendition, count, points, colors, band_clip::colored,
+        [&] {
+            call_slot(r.actions.draw_dci_colorized_polyline, renderer, draw_dci_colorized_polyline_direct_depth, rendition,
+                      count, points, colors, single);
+        },
+        [&](int32_t p, int32_t n) {
+            draw_dci_colorized_polyline_direct_depth(renderer, rendition, n, points + p, colour_at(colors, single, p), single);
+        },
+        [&](crossing const& c) {
+            draw_dci_colorized_polyline_direct_depth(renderer, rendition, 2, c.points, colour_at(colors, single, c.p), single);
+        },
+        [&](crossing const& c) {
+            segment_record<rgb_depth_line_cursor> record{};
+            record.cursor.z0 = c.points[0].z;
+            record.cursor.z1 = c.points[1].z;
+            record.cursor.color = colour_at(colors, single, c.p);
+            clip_2di_colorized_polyline_segment_direct_depth(renderer, rendition, c.points, c.codes, record);
+        },
+        [&] { draw_dci_dot_direct_depth(renderer, rendition, points + (count - 1), colorized_final(colors, single, count)); });
+}
+
+void draw_2di_colorized_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!drawable(r, count)) return;
+    if (styled(rendition)) return ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
+    if (!rendition->clip->hidden_surface) return draw_2di_colorized_polyline_mapped(renderer, rendition, count, points, colors, single);
+    if (!r.depth_buffer_ready) return;
+    clip_polyline(
+        r, rendition, count, points, colors, band_clip::colored,
+        [&] { draw_dci_colorized_polyline_mapped_depth(renderer, rendition, count, points, colors, single); },
+        [&](int32_t p, int32_t n) {
+            draw_dci_colorized_polyline_mapped_depth(renderer, rendition, n, points + p, colour_at(colors, single, p), single);
+        },
+        [&](crossing const& c) {
+            draw_dci_colorized_polyline_mapped_depth(renderer, rendition, 2, c.points, colour_at(colors, single, c.p), single);
+        },
+        [&](crossing const& c) {
+            segment_record<cube_depth_line_cursor> record{};
+            record.cursor.z0 = c.points[0].z;
+            record.cursor.z1 = c.points[1].z;
+            load_cube_colour(record.cursor, r.color_cube, *colour_at(colors, single, c.p), c.points[0].y);
+            clip_2di_colorized_polyline_segment_mapped_depth(renderer, rendition, c.points, c.codes, record);
+        },
+        [&] { draw_dci_dot_mapped_depth(renderer, rendition, points + (count - 1), colorized_final(colors, single, count)); });
+}
+
+void draw_2di_colorized_polyline_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!drawable(r, count)) return;
+    if (styled(rendition)) return ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
+    clip_polyline(
+        r, rendition, count, points, colors, band_clip::colored,
+        [&] { draw_dci_colorized_polyline_direct_masked(renderer, rendition, count, points, colors, single); },
+        [&](int32_t p, int32_t n) {
+            draw_dci_colorized_polyline_direct_masked(renderer, rendition, n, points + p, colour_at(colors, single, p), single);
+        },
+        [&](crossing const& c) {
+            draw_dci_colorized_polyline_direct_masked(renderer, rendition, 2, c.points, colour_at(colors, single, c.p), single);
+        },
+        [&](crossing const& c) {
+            segment_record<masked_rgb_line_cursor> record{};
+            record.cursor.color = colour_at(colors, single, c.p);
+            clip_2di_colorized_polyline_segment_direct_masked(renderer, rendition, c.points, c.codes, record);
+        },
+        [&] { draw_dci_dot_direct(renderer, rendition, points + (count - 1), colorized_final(colors, single, count)); });
+}
+
+void draw_2di_colorized_polyline_direct_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!drawable(r, count)) return;
+    if (styled(rendition)) return ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
+    if (!rendition->clip->hidden_surface) return draw_2di_colorized_polyline_direct_masked(renderer, rendition, count, points, colors, single);
+    if (!r.depth_buffer_ready) return;
+    clip_polyline(
+        r, rendition, count, points, colors, band_clip::colored,
+        [&] {
+            call_slot(r.actions.draw_dci_colorized_polyline, renderer, draw_dci_colorized_polyline_direct_depth, rendition,
+                      count, points, colors, single);
+        },
+        [&](int32_t p, int32_t n) {
+            draw_dci_colorized_polyline_direct_depth_masked(renderer, rendition, n, points + p, colour_at(colors, single, p), single);
+        },
+        [&](crossing const& c) {
+            draw_dci_colorized_polyline_direct_depth_masked(renderer, rendition, 2, c.points, colour_at(colors, single, c.p), single);
+        },
+        [&](crossing const& c) {
+            segment_record<masked_depth_line_cursor> record{};
+            record.cursor.z0 = c.points[0].z;
+            record.cursor.z1 = c.points[1].z;
+            record.cursor.color = colour_at(colors, single, c.p);
+            clip_2di_colorized_polyline_segment_direct_depth_masked(renderer, rendition, c.points, c.codes, record);
+        },
+        [&] { draw_dci_dot_direct_depth(renderer, rendition, points + (count - 1), colorized_final(colors, single, count)); });
+}
+
+// ---- gouraud entries
+
+void draw_2di_gouraud_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!drawable(r, count)) return;
+    if (styled(rendition)) return ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors);
+    clip_polyline(
+        r, rendition, count, points, colors, band_clip::gouraud,
+        [&] { draw_dci_gouraud_polyline_direct(renderer, rendition, count, points, colors); },
+        [&](int32_t p, int32_t n) { draw_dci_gouraud_polyline_direct(renderer, rendition, n, points + p, colors + p); },
+        [&](crossing const& c) { draw_dci_gouraud_polyline_direct(renderer, rendition, 2, c.points, c.colors); },
+        [&](crossing const& c) {
+            segment_record<gouraud_rgb_line_cursor> record{};
+            record.cursor.c0 = c.colors[0];
+            record.cursor.c1 = c.colors[1];
+            clip_2di_gouraud_polyline_segment_direct(renderer, rendition, c.points, c.codes, record);
+        },
+        [&] { draw_dci_dot_direct(renderer, rendition, points + (count - 1), colors + (count - 1)); });
+}
+
+void draw_2di_gouraud_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!drawable(r, count)) return;
+    if (styled(rendition)) return ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors);
+    clip_polyline(
+        r, rendition, count, points, colors, band_clip::gouraud,
+        [&] { draw_dci_gouraud_polyline_mapped(renderer, rendition, count, points, colors); },
+        [&](int32_t p, int32_t n) { draw_dci_gouraud_polyline_mapped(renderer, rendition, n, points + p, colors + p); },
+        [&](crossing const& c) { draw_dci_gouraud_polyline_mapped(renderer, rendition, 2, c.points, c.colors); },
+        [&](crossing const& c) {
+            segment_record<gouraud_cube_line_cursor> record{};
+            init_gouraud_cube_segment(record.cursor, r.color_cube, c.points, c.colors);
+            clip_2di_gouraud_polyline_segment_mapped(renderer, rendition, c.points, c.codes, record);
+        },
+        [&] { draw_dci_dot_mapped(renderer, rendition, points + (count - 1), colors + (count - 1)); });
+}
+
+void draw_2di_gouraud_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!drawable(r, count)) return;
+    if (styled(rendition)) return ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors);
+    if (!rendition->clip->hidden_surface) return draw_2di_gouraud_polyline_direct(renderer, rendition, count, points, colors);
+    if (!r.depth_buffer_ready) return;
+    clip_polyline(
+        r, rendition, count, points, colors, band_clip::gouraud,
+        [&] {
+            call_slot(r.actions.draw_dci_gouraud_polyline, renderer, draw_dci_gouraud_polyline_direct_depth, rendition,
+                      count, points, colors);
+        },
+        [&](int32_t p, int32_t n) { draw_dci_gouraud_polyline_direct_depth(renderer, rendition, n, points + p, colors + p); },
+        [&](crossing const& c) { draw_dci_gouraud_polyline_direct_depth(renderer, rendition, 2, c.points, c.colors); },
+        [&](crossing const& c) {
+            segment_record<gouraud_rgb_depth_line_cursor> record{};
+            record.cursor.z0 = c.points[0].z;
+            record.cursor.z1 = c.points[1].z;
+            record.cursor.c0 = c.colors[0];
+            record.cursor.c1 = c.colors[1];
+            clip_2di_gouraud_polyline_segment_direct_depth(renderer, rendition, c.points, c.codes, record);
+        },
+        [&] { draw_dci_dot_direct_depth(renderer, rendition, points + (count - 1), colors + (count - 1)); });
+}
+
+void draw_2di_gouraud_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!drawable(r, count)) return;
+    if (styled(rendition)) return ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors);
+    if (!rendition->clip->hidden_surface) return draw_2di_gouraud_polyline_mapped(renderer, rendition, count, points, colors);
+    if (!r.depth_buffer_ready) return;
+    clip_polyline(
+        r, rendition, count, points, colors, band_clip::gouraud,
+        [&] { draw_dci_gouraud_polyline_mapped_depth(renderer, rendition, count, points, colors); },
+        [&](int32_t p, int32_t n) { draw_dci_gouraud_polyline_mapped_depth(renderer, rendition, n, points + p, colors + p); },
+        [&](crossing const& c) { draw_dci_gouraud_polyline_mapped_depth(renderer, rendition, 2, c.points, c.colors); },
+        [&](crossing const& c) {
+            segment_record<gouraud_cube_depth_line_cursor> record{};
+            init_gouraud_cube_depth_segment(record.cursor, r.color_cube, c.points, c.colors);
+            clip_2di_gouraud_polyline_segment_mapped_depth(renderer, rendition, c.points, c.codes, record);
+        },
+        [&] { draw_dci_dot_mapped_depth(renderer, rendition, points + (count - 1), colors + (count - 1)); });
+}
