@@ -10,28 +10,12 @@ void draw_2d_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition 
     ZD_Standard_Draw_2D_Polytriangle(renderer, rendition, count, points);
 }
 
-void draw_dc_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
-    ZD_Standard_Draw_DC_Polytriangle(renderer, rendition, count, points);
-}
-
-void draw_dc_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
-    ZD_Standard_Draw_DC_Polytriangle(renderer, rendition, count, points);
-}
-
 void draw_2di_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
     ZD_Standard_Draw_2DI_Polytriangle(renderer, rendition, count, points);
 }
 
 void draw_2di_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
     ZD_Standard_Draw_2DI_Polytriangle(renderer, rendition, count, points);
-}
-
-void draw_dci_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
-    ZD_Standard_Draw_DCI_Polytriangle(renderer, rendition, count, points);
-}
-
-void draw_dci_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
-    ZD_Standard_Draw_DCI_Polytriangle(renderer, rendition, count, points);
 }
 
 void draw_2d_colorized_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
@@ -42,14 +26,6 @@ void draw_2d_colorized_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_
     ZD_Standard_Draw_2D_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
 }
 
-void draw_dc_colorized_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
-    ZD_Standard_Draw_DC_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
-}
-
-void draw_dc_colorized_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
-    ZD_Standard_Draw_DC_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
-}
-
 void draw_2di_colorized_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
     ZD_Standard_Draw_2DI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
 }
@@ -58,28 +34,12 @@ void draw_2di_colorized_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT
     ZD_Standard_Draw_2DI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
 }
 
-void draw_dci_colorized_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    ZD_Standard_Draw_DCI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
-}
-
-void draw_dci_colorized_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    ZD_Standard_Draw_DCI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
-}
-
 void draw_2d_gouraud_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
     ZD_Standard_Draw_2D_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
 }
 
 void draw_2d_gouraud_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
     ZD_Standard_Draw_2D_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
-}
-
-void draw_dc_gouraud_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
-    ZD_Standard_Draw_DC_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
-}
-
-void draw_dc_gouraud_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
-    ZD_Standard_Draw_DC_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
 }
 
 void draw_2di_gouraud_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {

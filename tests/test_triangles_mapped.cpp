@@ -1,0 +1,329 @@
+// Mapped-colour strips (8-bit colour-cube indices): the scan rule, dithered constant colours,
+// gouraud channels and their span rules, the near-flat hand-off, flat strips and the merge rule
+// of drawing mode 20, the face pattern, routing to the host and to the twins.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <random>
+
+#include "raster/color_cube.h"
+#include "raster/debug_counters.h"
+#include "raster/mapped_shades.h"
+#include "support/test_host.h"
+#include "support/mapped_helpers.h"
+#include "support/triangle_helpers.h"
+#include "triangles_mapped/triangles_mapped.h"
+
+namespace {
+
+uint8_t const* pixel_address(test_host const& host, int32_t x, int32_t y) {
+    ZT_Software_Renderer const& r = *host.renderer;
+    return r.color_image->rows_up[y - r.origin_y] + (x - r.origin_x);
+}
+
+uint16_t threshold_at(test_host const& host, int32_t x, int32_t y) {
+    return dither_threshold(y - host.renderer->origin_y, pixel_address(host, x, y));
+}
+
+// The dithered cube index of a colour at a pixel, by the frame's constant-colour mapping.
+uint8_t expected_candidate(test_host const& host, int32_t x, int32_t y, ZT_RGB32 color) {
+    return pick_cube_candidate(make_cube_candidates(host.renderer->color_cube, color), threshold_at(host, x, y));
+}
+
+}  // namespace
+
+// ---- the scan rule
+
+TEST(MappedStrips, WorkedScanCasesInEveryFamilyAndCase) {
+    struct Case {
+        char const* name;
+        std::vector<ZT_DCI_Point> points;
+        char const* rows;  // lowest device y first
+    } const cases[] = {
+        {"flat top: 10 pixels", {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}, "XXXX.....\nXXX......\nXX.......\nX........\n.........\n"},
+        {"pointed top: 12 pixels", {{4, 0, 0}, {8, 4, 0}, {0, 4, 0}}, ".........\n...XX....\n..XXXX...\n.XXXXXX..\n.........\n"},
+        {"middle vertex right: 4 pixels", {{0, 0, 0}, {3, 1, 0}, {1, 3, 0}}, ".........\nXXX......\n.X.......\n.........\n.........\n"},
+        {"one row", {{0, 2, 0}, {5, 2, 0}, {8, 2, 0}}, ".........\n.........\n.........\n.........\n.........\n"},
+    };
+    for (bool depth : {false, true}) {
+        for (family f : families) {
+            for (auto const& c : cases) {
+                SCOPED_TRACE(testing::Message() << name_of(f) << (depth ? " depth " : " ") << c.name);
+                mapped_host host(depth, 9, 5);
+                host.color().color_index = 7;
+                draw(host, f, c.points, shaded_colors(3));
+                EXPECT_EQ(index_coverage(host), c.rows);
+            }
+        }
+    }
+}
+
+TEST(MappedStrips, StripsTilingARectangleWriteEveryPixelOnce) {
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 30; ++trial) {
+        SCOPED_TRACE(trial);
+        int32_t width = 5 + int32_t(random() % 20);
+        auto strips = tiling_strips(random, 2, 1, width, {0, 1 + int32_t(random() % 5), 7, 12}, 2 + trial % 6);
+        std::vector<int> writes(32 * 16, 0);
+        for (auto const& strip : strips) {
+            for (size_t i = 0; i + 2 < strip.size(); ++i) {
+                mapped_host host(trial % 2 == 1, 32, 16);
+                host.color().color_index = 1;
+                draw(host, family::flat, {strip[i], strip[i + 1], strip[i + 2]}, {});
+                for (int32_t y = 0; y < 16; ++y)
+                    for (int32_t x = 0; x < 32; ++x) writes[size_t(y * 32 + x)] += host.index(x, y) != 0;
+            }
+        }
+        for (int32_t y = 0; y < 16; ++y)
+            for (int32_t x = 0; x < 32; ++x) {
+                bool inside = x >= 2 && x < 2 + width && y >= 1 && y < 13;
+                ASSERT_EQ(writes[size_t(y * 32 + x)], inside ? 1 : 0) << x << ", " << y;
+            }
+    }
+}
+
+// ---- constant colours
+
+TEST(MappedColorized, EachPixelTakesTheCandidateOfItsDitherThreshold) {
+    // Cube base 16, multipliers 36, 6, 1, level scales 5: the colour (255, 128, 0) in bytes 2, 1,
+    // 0 has the candidates 172, 208, 214, 215 with the thresholds 0x04FF, 0x7FFF, 0xFFFF.
+    for (bool depth : {false, true}) {
+        SCOPED_TRACE(depth);
+        mapped_host host(depth, 12, 12);
+        draw(host, family::colorized, {{0, 0, 0}, {12, 0, 0}, {0, 12, 0}, {12, 12, 0}}, {bytes(255, 128, 0), bytes(255, 128, 0)});
+        std::array<int, 4> seen{};
+        for (int32_t y = 0; y < 12; ++y) {
+            for (int32_t x = 0; x < 12; ++x) {
+                uint16_t d = threshold_at(host, x, y);
+                uint8_t expected = d < 0x04FF ? 172 : d < 0x7FFF ? 208 : d < 0xFFFF ? 214 : 215;
+                ASSERT_EQ(host.index(x, y), expected) << x << ", " << y;
+                ++seen[expected == 172 ? 0 : expected == 208 ? 1 : expected == 214 ? 2 : 3];
+            }
+        }
+        EXPECT_GT(seen[0], 0);
+        EXPECT_GT(seen[1], 0);
+        EXPECT_GT(seen[2], 0);
+    }
+}
+
+TEST(MappedColorized, DitherColumnFollowsThePixelsByteAddress) {
+    // Rows 13 bytes apart: each row start moves the dither column by 5.
+    mapped_host host(false, 12, 8);
+    std::vector<uint8_t> block(13 * 8 + 16, 0);
+    uint8_t* base = block.data() + (8 - reinterpret_cast<uintptr_t>(block.data()) % 8);
+    host.renderer->color_image.reset(new ZT_Shared_Image(12, 8, 1, 13, base));
+    ZT_RGB32 grey = bytes(128, 128, 128);  // every fraction 0x8000: i0 below 0x7FFF, i3 above
+    draw(host, family::colorized, {{0, 0, 0}, {12, 0, 0}, {0, 8, 0}, {12, 8, 0}}, {grey, grey});
+    cube_candidates k = make_cube_candidates(host.renderer->color_cube, grey);
+    int differs_from_x = 0;
+    for (int32_t y = 0; y < 8; ++y) {
+        for (int32_t x = 0; x < 12; ++x) {
+            uint16_t by_address = threshold_at(host, x, y);
+            uint16_t by_x = SHARED.dither[y & 7][x & 7];
+            EXPECT_EQ(host.index(x, y), pick_cube_candidate(k, by_address)) << x << ", " << y;
+            differs_from_x += pick_cube_candidate(k, by_address) != pick_cube_candidate(k, by_x);
+        }
+    }
+    EXPECT_GT(differs_from_x, 0);
+    host.renderer->color_image.reset();
+}
+
+TEST(MappedColorized, ColoursMoveOnPerTriangleAndTheOneColourFlagKeepsTheFirst) {
+    // Five points, three triangles; the second has no rows but still uses up colours[1].
+    std::vector<ZT_DCI_Point> p{{0, 0, 0}, {8, 4, 0}, {0, 4, 0}, {4, 4, 0}, {8, 8, 0}};
+    std::vector<ZT_RGB32> c{bytes(0, 0, 0), bytes(255, 255, 255), bytes(0, 0, 255)};
+    for (bool depth : {false, true}) {
+        SCOPED_TRACE(depth);
+        mapped_host per_triangle(depth, 10, 10), single(depth, 10, 10);
+        draw(per_triangle, family::colorized, p, c);
+        draw(single, family::colorized, p, c, true);
+        EXPECT_EQ(per_triangle.index(1, 1), expected_candidate(per_triangle, 1, 1, c[0]));
+        EXPECT_EQ(per_triangle.index(1, 4), expected_candidate(per_triangle, 1, 4, c[2]));
+        EXPECT_EQ(single.index(1, 4), expected_candidate(single, 1, 4, c[0]));
+        EXPECT_NE(per_triangle.index(1, 4), single.index(1, 4));
+        // With the flag a first triangle without rows still leaves colours[0] for the rest.
+        mapped_host flagged(depth, 10, 10);
+        std::vector<ZT_DCI_Point> flat_first{{0, 4, 0}, {8, 4, 0}, {0, 4, 0}, {8, 8, 0}};
+        draw(flagged, family::colorized, flat_first, {c[2], c[1]}, true);
+        EXPECT_EQ(flagged.index(2, 5), expected_candidate(flagged, 2, 5, c[2]));
+    }
+}
+
+// ---- flat strips and the merge rule
+
+TEST(MappedFlat, DrawingMode20MergesSolidFacesOfTheStripWithoutDepthOnly) {
+    // A palette of black, red, green, grey (0, 1, 2, 3) and a cube behind them; the face index is
+    // 1 (red). The merged index is the frame's closest distinct colour.
+    struct Case {
+        char const* name;
+        bool depth;
+        int32_t mode;
+        bool patterned;
+        uint8_t old_index;
+        bool merged;
+    } const cases[] = {
+        {"mode 0 over green", false, 0, false, 2, false},
+        {"mode 20 over the background", false, 20, false, 0, false},
+        {"mode 20 over the face index", false, 20, false, 1, false},
+        {"mode 20 over green", false, 20, false, 2, true},
+        {"mode 20 over grey", false, 20, false, 3, true},
+        {"mode 20 patterned over green", false, 20, true, 2, false},
+        {"mode 20 with depth over green", true, 20, false, 2, false},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        mapped_host host(c.depth, 8, 8);
+        auto* body = new ZT_Palette_Body;
+        body->count = 4;
+        body->entries[0].color = bytes(0, 0, 0);
+        body->entries[1].color = bytes(255, 0, 0);
+        body->entries[2].color = bytes(0, 255, 0);
+        body->entries[3].color = bytes(128, 128, 128);
+        host.options().set_palette(ZT_Palette(body));
+        host.mode().drawing_mode = c.mode;
+        host.color().background_index = 0;
+        host.color().color_index = 1;
+        host.color().contrast_index = 1;
+        if (c.patterned) {
+            set_user_pattern(host, {0x55}, 8, 1, 1);
+            host.face().pattern = 74;
+            host.mode().pattern_flags = ZT_PATTERN_OPAQUE;
+        }
+        host.fill_indices(c.old_index);
+        draw(host, family::flat, {{0, 0, 0}, {8, 0, 0}, {0, 8, 0}, {8, 8, 0}}, {});
+        uint8_t expected = c.merged ? closest_distinct_color(*host.renderer, c.old_index, 1, host.rendition, 0) : 1;
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 8; ++x) ASSERT_EQ(host.index(x, y), expected) << x << ", " << y;
+    }
+}
+
+TEST(MappedFlat, FaceIndexEqualToTheBackgroundNeverLeavesTheBackground) {
+    mapped_host host(false, 6, 6);
+    host.mode().drawing_mode = 20;
+    host.renderer->last_fill_index = 40;  // the background now, whatever the rendition says
+    host.color().color_index = 40;
+    host.fill_indices(40);
+    host.set_index(2, 2, 41);
+    draw(host, family::flat, {{0, 0, 0}, {6, 0, 0}, {0, 6, 0}, {6, 6, 0}}, {});
+    for (int32_t y = 0; y < 6; ++y)
+        for (int32_t x = 0; x < 6; ++x) EXPECT_NE(host.index(x, y), 40) << x << ", " << y;
+}
+
+// ---- the face pattern
+
+TEST(MappedPattern, SetBitsTakeTheContrastIndexWhenOpaqueAndNothingOtherwise) {
+    // A user pattern 12 pixels wide: bit (c & 7) of byte c >> 3 is column c; one row.
+    std::vector<uint8_t> bits{0x81, 0x02};  // columns 0, 7 and 9 set
+    for (bool depth : {false, true}) {
+        for (family f : families) {
+            for (bool opaque : {false, true}) {
+                SCOPED_TRACE(testing::Message() << name_of(f) << " depth " << depth << " opaque " << opaque);
+                mapped_host host(depth, 26, 3);
+                set_user_pattern(host, bits, 12, 1, 2);
+                host.face().pattern = 74;
+                host.mode().pattern_flags = opaque ? ZT_PATTERN_OPAQUE : 0;
+                host.color().color_index = 9;
+                host.color().contrast_index = 0x1FE;  // written as its low byte
+                host.fill_indices(3);
+                draw(host, f, {{0, 0, 0}, {26, 0, 0}, {0, 3, 0}, {26, 3, 0}}, {bytes(0, 0, 0), bytes(0, 0, 0), bytes(0, 0, 0), bytes(0, 0, 0)});
+                for (int32_t x = 0; x < 26; ++x) {
+                    int c = x % 12;
+                    bool set = c == 0 || c == 7 || c == 9;
+                    uint8_t face = f == family::flat ? 9 : 16;  // black is the cube's base
+                    EXPECT_EQ(host.index(x, 1), set ? (opaque ? 0xFE : 3) : face) << x;
+                    if (depth) {
+                        EXPECT_EQ(host.depth(x, 1), set && !opaque ? 0xFFFF : 0) << x;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(MappedPattern, PatternsThatShowNothingDrawNothing) {
+    struct Case {
+        int32_t pattern, flags;
+    } const cases[] = {{0, 0}, {64, ZT_PATTERN_INVERT}};
+    for (bool depth : {false, true}) {
+        for (family f : families) {
+            for (auto const& c : cases) {
+                SCOPED_TRACE(testing::Message() << name_of(f) << " depth " << depth << " pattern " << c.pattern);
+                mapped_host host(depth, 6, 6);
+                host.face().pattern = c.pattern;
+                host.mode().pattern_flags = c.flags;
+                host.color().color_index = 9;
+                draw(host, f, {{0, 0, 0}, {6, 0, 0}, {0, 6, 0}}, shaded_colors(3));
+                EXPECT_EQ(index_coverage(host), "......\n......\n......\n......\n......\n......\n");
+            }
+        }
+    }
+}
+
+// ---- routing
+
+TEST(MappedRouting, UndrawablePatternsGoToTheHostWithTheArgumentsUnchanged) {
+    struct Entry {
+        char const* host_routine;
+        bool depth;
+        std::function<void(mapped_host&, int32_t, ZT_DCI_Point const*, ZT_Point const*, ZT_RGB32 const*)> call;
+        bool floats;
+    };
+    auto R = [](test_host& h) { return h.renderer; };
+    std::vector<Entry> const entries{
+        {"ZD_Standard_Draw_DCI_Polytriangle", false, [&](mapped_host& h, int32_t n, ZT_DCI_Point const* p, ZT_Point const*, ZT_RGB32 const*) { draw_dci_polytriangle_mapped(R(h), h.rendition, n, p); }, false},
+        {"ZD_Standard_Draw_DCI_Polytriangle", true, [&](mapped_host& h, int32_t n, ZT_DCI_Point const* p, ZT_Point const*, ZT_RGB32 const*) { draw_dci_polytriangle_mapped_depth(R(h), h.rendition, n, p); }, false},
+        {"ZD_Standard_Draw_DCI_Colorized_Polytriangle", false, [&](mapped_host& h, int32_t n, ZT_DCI_Point const* p, ZT_Point const*, ZT_RGB32 const* c) { draw_dci_colorized_polytriangle_mapped(R(h), h.rendition, n, p, c, true); }, false},
+        {"ZD_Standard_Draw_DCI_Colorized_Polytriangle", true, [&](mapped_host& h, int32_t n, ZT_DCI_Point const* p, ZT_Point const*, ZT_RGB32 const* c) { draw_dci_colorized_polytriangle_mapped_depth(R(h), h.rendition, n, p, c, true); }, false},
+        {"ZD_Standard_Draw_DCI_Gouraud_Polytriangle", false, [&](mapped_host& h, int32_t n, ZT_DCI_Point const* p, ZT_Point const*, ZT_RGB32 const* c) { draw_dci_gouraud_polytriangle_mapped(R(h), h.rendition, n, p, c); }, false},
+        {"ZD_Standard_Draw_DCI_Gouraud_Polytriangle", true, [&](mapped_host& h, int32_t n, ZT_DCI_Point const* p, ZT_Point const*, ZT_RGB32 const* c) { draw_dci_gouraud_polytriangle_mapped_depth(R(h), h.rendition, n, p, c); }, false},
+        {"ZD_Standard_Draw_DC_Polytriangle", false, [&](mapped_host& h, int32_t n, ZT_DCI_Point const*, ZT_Point const* p, ZT_RGB32 const*) { draw_dc_polytriangle_mapped(R(h), h.rendition, n, p); }, true},
+        {"ZD_Standard_Draw_DC_Polytriangle", true, [&](mapped_host& h, int32_t n, ZT_DCI_Point const*, ZT_Point const* p, ZT_RGB32 const*) { draw_dc_polytriangle_mapped_depth(R(h), h.rendition, n, p); }, true},
+        {"ZD_Standard_Draw_DC_Colorized_Polytriangle", false, [&](mapped_host& h, int32_t n, ZT_DCI_Point const*, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_colorized_polytriangle_mapped(R(h), h.rendition, n, p, c, true); }, true},
+        {"ZD_Standard_Draw_DC_Colorized_Polytriangle", true, [&](mapped_host& h, int32_t n, ZT_DCI_Point const*, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_colorized_polytriangle_mapped_depth(R(h), h.rendition, n, p, c, true); }, true},
+        {"ZD_Standard_Draw_DC_Gouraud_Polytriangle", false, [&](mapped_host& h, int32_t n, ZT_DCI_Point const*, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_gouraud_polytriangle_mapped(R(h), h.rendition, n, p, c); }, true},
+        {"ZD_Standard_Draw_DC_Gouraud_Polytriangle", true, [&](mapped_host& h, int32_t n, ZT_DCI_Point const*, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_gouraud_polytriangle_mapped_depth(R(h), h.rendition, n, p, c); }, true},
+    };
+    std::vector<ZT_DCI_Point> ints{{0, 0, 0}, {5, 0, 0}, {0, 5, 0}, {5, 5, 0}};
+    std::vector<ZT_Point> floats{{0, 0, 0}, {5, 0, 0}, {0, 5, 0}, {5, 5, 0}};
+    auto colors = shaded_colors(4);
+    for (auto const& e : entries) {
+        for (bool hidden_surface : {false, true}) {
+            SCOPED_TRACE(testing::Message() << e.host_routine << (e.depth ? " depth" : "") << " hidden surface " << hidden_surface);
+            mapped_host host(e.depth, 6, 6);
+            host.clip().hidden_surface = hidden_surface;
+            host.face().pattern = 75;
+            zorvav_clear_journal();
+            e.call(host, 4, ints.data(), floats.data(), colors.data());
+            auto journal = zorvav_journal();
+            ASSERT_EQ(journal.size(), 1u);
+            EXPECT_EQ(journal[0].action, e.host_routine);
+            EXPECT_EQ(journal[0].count, 4);
+            EXPECT_EQ(journal[0].points, e.floats ? static_cast<void const*>(floats.data()) : ints.data());
+            EXPECT_EQ(journal[0].rendition, host.rendition.body.get());
+            EXPECT_EQ(index_coverage(host), "......\n......\n......\n......\n......\n......\n");
+        }
+    }
+}
+
+TEST(MappedRouting, HiddenSurfaceOffDrawsAsTheNoDepthTwinAndLeavesTheDepthBuffer) {
+    std::vector<ZT_DCI_Point> p{{0, 0, 5}, {9, 1, 5}, {2, 9, 5}, {9, 9, 5}};
+    for (family f : families) {
+        for (int32_t pattern : {64, 3}) {
+            SCOPED_TRACE(testing::Message() << name_of(f) << " pattern " << pattern);
+            mapped_host with(true, 10, 10), without(false, 10, 10);
+            for (mapped_host* h : {&with, &without}) {
+                h->face().pattern = pattern;
+                h->mode().drawing_mode = 20;  // the flat twin merges: the hand-over shows
+                h->color().color_index = 5;
+                h->fill_indices(7);
+            }
+            with.clip().hidden_surface = 0;
+            with.fill_depths(0x0001);  // nearer than everything: a depth test would fail
+            draw(with, f, p, shaded_colors(4));
+            draw(without, f, p, shaded_colors(4));
+            EXPECT_EQ(with.color_snapshot(), without.color_snapshot());
+            EXPECT_EQ(with.depth_snapshot(), std::vector<uint16_t>(100, 0x0001));
+        }
+    }
+}

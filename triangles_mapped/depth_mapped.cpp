@@ -1,0 +1,55 @@
+// Colorized, flat and gouraud strips of the mapped colour system through the 16-bit depth
+// buffer. Vertex depth is point z plus the face record's depth offset (vertex_depth); a pixel
+// passes when its depth is at most the stored one, and then stores depth and index. The flat
+// strip writes the face colour index unchanged in every drawing mode.
+#include "triangles_mapped/mapped_kernels.h"
+
+namespace {
+
+// The tests of a depth strip after its host fall-back: fewer than three points draw nothing;
+// with the hidden-surface flag clear the strip goes to the no-depth twin (`twin`); then the
+// mask lookup, which sends it to the masked twin (`masked`). True when the strip is to be drawn
+// here.
+template <class Twin, class Masked>
+bool depth_strip_drawn_here(ZT_Software_Renderer const& r, ZT_Rendition const& rendition, int32_t count, Twin twin,
+                            Masked masked) {
+    if (count < 3) return false;
+    if (!rendition->clip->hidden_surface) {
+        twin();
+        return false;
+    }
+    if (!mapped_strip_may_draw(r, count, true, mapped_addressing::row_table)) return false;
+    return !drawn_through_mask(r, rendition, masked);
+}
+
+}  // namespace
+
+void draw_dci_colorized_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
+                                                  int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
+                                                  bool single) {
+    if (face_pattern_goes_to_host(rendition)) {
+        ZD_Standard_Draw_DCI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
+        return;
+    }
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    auto twin = [&] { draw_dci_colorized_polytriangle_mapped(renderer, rendition, count, points, colors, single); };
+    auto masked = [&] {
+        draw_dci_colorized_polytriangle_mapped_depth_masked(renderer, rendition, count, points, colors, single);
+    };
+    if (!depth_strip_drawn_here(r, rendition, count, twin, masked)) return;
+    fill_mapped_colorized_strip<mapped_addressing::row_table, depth_test_16>(r, rendition, count, points, colors,
+                                                                             single);
+}
+
+void draw_dci_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
+                                        ZT_DCI_Point const* points) {
+    if (face_pattern_goes_to_host(rendition)) {
+        ZD_Standard_Draw_DCI_Polytriangle(renderer, rendition, count, points);
+        return;
+    }
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    auto twin = [&] { draw_dci_polytriangle_mapped(renderer, rendition, count, points); };
+    auto masked = [&] { draw_dci_polytriangle_mapped_depth_masked(renderer, rendition, count, points); };
+    if (!depth_strip_drawn_here(r, rendition, count, twin, masked)) return;
+    fill_mapped_flat_strip<mapped_addressing::row_table, depth_test_16, flat_merge::never>(r, rendition, count, points);
+}
