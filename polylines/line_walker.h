@@ -47,6 +47,7 @@
 #include "raster/color_cube.h"
 #include "raster/mask_cursors.h"
 #include "raster/steppers.h"
+#include "raster/triangle_kernel.h"
 #include "raster/wrap.h"
 #include "polylines/polylines.h"
 
@@ -292,25 +293,39 @@ struct candidate_line_shade {
     }
 };
 
-// Three 16.16 channel steppers (bytes 2, 1, 0) from `from` to `to` over the segment, started at
-// value + 0.5; the direct shade steps the channel bytes, the mapped one the channel values
-// byte x level scale.
+// The three 16.16 channel steppers of a gouraud segment (bytes 2, 1, 0): from `from` to `to`
+// over n pixels, started at value + 0.5.
+inline void init_gouraud_steppers(stepper (&c)[3], int32_t const (&from)[3], int32_t const (&to)[3], int32_t n) {
+    for (int k = 0; k < 3; ++k) init_stepper_16_16(c[k], from[k], to[k], n);
+}
+inline void step_gouraud_steppers(stepper (&c)[3]) {
+    for (stepper& s : c) step_stepper(s);
+}
+
+// The mapped gouraud index at threshold t: per channel the level is bits 16 to 23 of
+// (value >> 8, unsigned) + t; index = base + level 2 x step 2 + level 1 x step 1 + level 0,
+// all modulo 256.
+inline uint8_t gouraud_cube_dither_index(ZT_Color_Cube const& cube, stepper const (&c)[3], uint32_t t) {
+    auto level = [&](int k) { return uint8_t(((uint32_t(c[k].value) >> 8) + t) >> 16); };
+    return uint8_t(uint8_t(cube.base_index) + uint8_t(level(0) * uint8_t(cube.multiplier[0])) +
+                   uint8_t(level(1) * uint8_t(cube.multiplier[1])) + level(2));
+}
+
+// Channel steppers from the colours of a segment's two ends; the direct shade steps the
+// channel bytes, the mapped one the channel values byte x level scale.
 struct line_channels {
     int32_t from[3] = {};
     int32_t to[3] = {};
     stepper c[3];
-    void begin(int32_t n) {
-        for (int k = 0; k < 3; ++k) init_stepper_16_16(c[k], from[k], to[k], n);
-    }
-    void step() {
-        for (stepper& s : c) step_stepper(s);
-    }
+    void begin(int32_t n) { init_gouraud_steppers(c, from, to, n); }
+    void step() { step_gouraud_steppers(c); }
     void advance(int32_t n) {
         for (stepper& s : c) advance_stepper_rows(s, n);
     }
 };
 
-// Direct gouraud: byte k = bits 16 to 23 of channel k, byte 3 = 255.
+// Direct gouraud: byte k = bits 16 to 23 of channel k, byte 3 = 255 (the triangle kernel's
+// packing).
 struct gouraud_direct_line_shade : line_channels {
     static constexpr bool constant = false;
     void set(ZT_RGB32 a, ZT_RGB32 b) {
@@ -318,30 +333,25 @@ struct gouraud_direct_line_shade : line_channels {
         to[0] = b.b2, to[1] = b.b1, to[2] = b.b0;
     }
     uint32_t color(uint32_t const*, int32_t, int32_t) const {
-        return 0xFF000000u | (uint32_t(c[0].value) & 0x00FF0000u) | ((uint32_t(c[1].value) >> 8) & 0x0000FF00u) |
-               ((uint32_t(c[2].value) >> 16) & 0x000000FFu);
+        return gouraud_direct_shade::pack(c[0].value, c[1].value, c[2].value);
     }
 };
 
-// Mapped gouraud: per channel the level is bits 16 to 23 of (value >> 8, unsigned) + threshold;
-// index = base + level 2 x step 2 + level 1 x step 1 + level 0, all modulo 256.
+// Mapped gouraud: the channel values byte x level scale, dithered per channel.
 template <class Dither>
 struct gouraud_mapped_line_shade : line_channels {
     static constexpr bool constant = false;
     ZT_Color_Cube const* cube = nullptr;
     void set(ZT_Color_Cube const& cb, ZT_RGB32 a, ZT_RGB32 b) {
         cube = &cb;
-        uint8_t const ca[3] = {a.b2, a.b1, a.b0}, cb3[3] = {b.b2, b.b1, b.b0};
+        uint8_t const first[3] = {a.b2, a.b1, a.b0}, second[3] = {b.b2, b.b1, b.b0};
         for (int k = 0; k < 3; ++k) {
-            from[k] = wrap::mul(ca[k], cb.highest_level[k]);
-            to[k] = wrap::mul(cb3[k], cb.highest_level[k]);
+            from[k] = wrap::mul(first[k], cb.highest_level[k]);
+            to[k] = wrap::mul(second[k], cb.highest_level[k]);
         }
     }
     uint8_t color(uint8_t const* pixel, int32_t row, int32_t column) const {
-        uint32_t t = Dither::threshold(pixel, row, column);
-        auto level = [&](int k) { return uint8_t(((uint32_t(c[k].value) >> 8) + t) >> 16); };
-        return uint8_t(uint8_t(cube->base_index) + uint8_t(level(0) * uint8_t(cube->multiplier[0])) +
-                       uint8_t(level(1) * uint8_t(cube->multiplier[1])) + level(2));
+        return gouraud_cube_dither_index(*cube, c, Dither::threshold(pixel, row, column));
     }
 };
 
