@@ -10,9 +10,17 @@
 //       n = major_length(dx, dy). Afterwards shade and z hold their end values, start + n x
 //       step, whether the segment was drawn or not (the final vertex of some families reads
 //       them).
-//   line_walker<Target, Shade>::plot(target, shade, z, x, y)
-//       one store at device (x, y) with the shade's present value and z's present depth (the
-//       final vertex of most families).
+//   line_walker<Target, Shade>::plot(target, shade, z, p)
+//       one store at device point p with the shade's present value and z's present depth (the
+//       final vertex of most families); nothing when p lies outside the colour buffer.
+//   line_walker<Target, Shade>::plot_tested_by_point(target, shade, p, stored)
+//       the final vertex of the unmasked depth families: p.z (signed) against the stored depth,
+//       `stored` written on pass (row targets with depth).
+//   line_walker<Target, Shade>::walk_polyline(target, shade, z, count, points, setup)
+//       segments 0 .. count - 2 in order, setup(i, shade) giving segment i its colours first.
+//   line_walker<Target, Shade>::run<Direction>(target, shade, z, cursor, count, row, column)
+//       one run of |count| pixels from the cursor (count of the wrong sign or 0: none), the
+//       writer chosen at compile time: block fill, merged run, masked run or per-pixel loop.
 //
 //   Target: where pixels live and how one is stored. row_target<Pixel, Depth> (the images'
 //   row tables, rows stepped by the stride) or mask_target<Pixel, Depth> (the clip mask of the

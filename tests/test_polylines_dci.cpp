@@ -651,26 +651,30 @@ TEST_P(DciPolylineEntry, FewerThanTwoPointsOrNoBufferDrawNothing) {
 // segment with an end outside draws nothing, the others are drawn.
 TEST_P(DciPolylineEntry, HostilePointsStayInsideTheBuffer) {
     entry const& e = GetParam();
-    test_host host(e.which, 16, 8, {-3, 2});
-    host.clip().hidden_surface = 1;
-    std::mt19937 random(11);
-    int32_t const wild[] = {INT32_MIN, INT32_MAX, -70000, 70000, 40000, -4, -3, 12, 13, 1, 9, 10, 0};
-    std::uniform_int_distribution<size_t> pick(0, std::size(wild) - 1);
-    for (int round = 0; round < 200; ++round) {
-        std::vector<ZT_DCI_Point> points(2 + round % 5);
-        std::vector<ZT_RGB32> colors(points.size());
-        for (auto& p : points) p = pt(wild[pick(random)], wild[pick(random)], wild[pick(random)]);
-        for (auto& c : colors) c = ZT_RGB32::from_word(uint32_t(random()));
-        clear_buffers(host, e.which);
-        std::vector<uint32_t> before = host.color_snapshot();
-        e.draw(host, int32_t(points.size()), points.data(), colors.data());
-        bool any_inside = false;
-        for (auto const& p : points) {
-            int64_t x = int64_t(p.x) - host.renderer->origin_x, y = int64_t(p.y) - host.renderer->origin_y;
-            any_inside |= x >= 0 && x < 16 && y >= 0 && y < 8;
-        }
-        if (!any_inside) {
-            EXPECT_EQ(host.color_snapshot(), before);
+    for (bool with_region : {false, true}) {
+        SCOPED_TRACE(with_region ? "through the clip mask" : "without a clip region");
+        test_host host(e.which, 16, 8, {-3, 2});
+        if (with_region) clip_to_region(host, {{1, 1, 9, 7}, {10, 0, 16, 8}});
+        host.clip().hidden_surface = 1;
+        std::mt19937 random(11);
+        int32_t const wild[] = {INT32_MIN, INT32_MAX, -70000, 70000, 40000, -4, -3, 12, 13, 1, 9, 10, 0};
+        std::uniform_int_distribution<size_t> pick(0, std::size(wild) - 1);
+        for (int round = 0; round < 200; ++round) {
+            std::vector<ZT_DCI_Point> points(2 + round % 5);
+            std::vector<ZT_RGB32> colors(points.size());
+            for (auto& p : points) p = pt(wild[pick(random)], wild[pick(random)], wild[pick(random)]);
+            for (auto& c : colors) c = ZT_RGB32::from_word(uint32_t(random()));
+            clear_buffers(host, e.which);
+            std::vector<uint32_t> before = host.color_snapshot();
+            e.draw(host, int32_t(points.size()), points.data(), colors.data());
+            bool any_inside = false;
+            for (auto const& p : points) {
+                int64_t x = int64_t(p.x) - host.renderer->origin_x, y = int64_t(p.y) - host.renderer->origin_y;
+                any_inside |= x >= 0 && x < 16 && y >= 0 && y < 8;
+            }
+            if (!any_inside) {
+                EXPECT_EQ(host.color_snapshot(), before);
+            }
         }
     }
 }
