@@ -126,7 +126,9 @@ TEST(DciLineModel, OnePixelPerMajorStepInEveryOctant) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int32_t> coordinate(-8, 39);
     for (int i = 0; i < 600; ++i) {
-        ZT_DCI_Point p0 = pt(coordinate(random), coordinate(random)), p1 = pt(coordinate(random), coordinate(random));
+        int32_t c[4];
+        for (int32_t& v : c) v = coordinate(random);
+        ZT_DCI_Point p0 = pt(c[0], c[1]), p1 = pt(c[2], c[3]);
         if (p0.x == p1.x && p0.y == p1.y) continue;
         SCOPED_TRACE(testing::Message() << p0.x << "," << p0.y << " -> " << p1.x << "," << p1.y);
         std::set<xy> drawn = segment_pixels(host, p0, p1);
@@ -662,7 +664,11 @@ TEST_P(DciPolylineEntry, HostilePointsStayInsideTheBuffer) {
         for (int round = 0; round < 200; ++round) {
             std::vector<ZT_DCI_Point> points(2 + round % 5);
             std::vector<ZT_RGB32> colors(points.size());
-            for (auto& p : points) p = pt(wild[pick(random)], wild[pick(random)], wild[pick(random)]);
+            for (auto& p : points) {
+            p.x = wild[pick(random)];
+            p.y = wild[pick(random)];
+            p.z = wild[pick(random)];
+        }
             for (auto& c : colors) c = ZT_RGB32::from_word(uint32_t(random()));
             clear_buffers(host, e.which);
             std::vector<uint32_t> before = host.color_snapshot();

@@ -98,7 +98,15 @@ TEST_P(DciPolylineMasked, EqualsUnmaskedWhereClearAndKeepsMaskedPixels) {
     for (int round = 0; round < 60; ++round) {
         std::vector<ZT_DCI_Point> points(2 + round % 6);
         std::vector<ZT_RGB32> colors(points.size());
-        for (auto& p : points) p = pt(x(random), y(random), z(random));
+        for (auto& p : points) {
+            p.x = x(random);
+            p.y = y(random);
+            p.z = z(random);
+        }
+        // After a zero-length last segment the masked depth routines give the final vertex the
+        // depth of that segment's start, the unmasked ones its own z: keep the last one sloped.
+        while (points.back().x == points[points.size() - 2].x && points.back().y == points[points.size() - 2].y)
+            points.back().x = x(random);
         for (auto& c : colors) c = ZT_RGB32::from_word(uint32_t(random()));
         fill_random(masked, f.which, round);
         fill_random(plain, f.which, round);
@@ -262,6 +270,27 @@ TEST(DciPolylineMaskedDepth, FinalVertexTakesTheSteppedDepth) {
     EXPECT_EQ(host.depth(4, 1), 7);
     EXPECT_EQ(host.depth(4, 2), uint16_t((start + step) >> 15));
     EXPECT_EQ(host.depth(5, 4), uint16_t((start + 3 * step) >> 15));
+}
+
+// Two equal points: only the final vertex, through the mask with the depth of the (zero-length)
+// segment's start, without a mask with the last point's own z.
+TEST(DciPolylineMaskedDepth, ZeroLengthLastSegment) {
+    for (bool with_region : {true, false}) {
+        test_host host(C, 16, 8);
+        if (with_region) open_region(host, 16, 8);
+        host.clip().hidden_surface = 1;
+        host.fill_depths(0xFFFF);
+        host.fill_pixels(0);
+        ZT_DCI_Point const points[2] = {pt(5, 5, 300), pt(5, 5, 100)};
+        ZT_RGB32 const color = rgb(4, 4, 4);
+        draw_dci_colorized_polyline_direct_depth(host.renderer, host.rendition, 2, points, &color, true);
+        EXPECT_EQ(host.depth(5, 5), with_region ? 300 : 100);
+        EXPECT_EQ(host.pixel(5, 5), color.word());
+        int drawn = 0;
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 16; ++x) drawn += host.pixel(x, y) != 0;
+        EXPECT_EQ(drawn, 1);
+    }
 }
 
 TEST(DciPolylineMaskedDepth, DepthTestComesBeforeTheMask) {
