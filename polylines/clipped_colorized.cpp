@@ -8,27 +8,27 @@
 using namespace clipped;
 
 namespace {
-using colorized_direct = segment_pipeline<word_pointer_shade, no_depth, no_mask>;
-using colorized_mapped = segment_pipeline<cube_shade, no_depth, no_mask>;
-using colorized_direct_depth = segment_pipeline<word_pointer_shade, with_depth, no_mask>;
-using colorized_mapped_depth = segment_pipeline<cube_shade, with_depth, no_mask>;
+using colorized_direct = segment_pipeline<word_shade, depth_off, mask_off>;
+using colorized_mapped = segment_pipeline<cube_colour_shade, depth_off, mask_off>;
+using colorized_direct_depth = segment_pipeline<word_shade, depth_on, mask_off>;
+using colorized_mapped_depth = segment_pipeline<cube_colour_shade, depth_on, mask_off>;
 
 template <class Cursor>
-cube_shade cube_shade_of(Cursor const& c) {
-    return cube_shade{{c.channel[0], c.channel[1], c.channel[2]}, c.index_step[0], c.index_step[1], c.base_index};
+cube_colour_shade cube_shade_of(ZT_Software_Renderer const& r, Cursor const& c) {
+    return cube_colour_shade(segment_cube(r.color_cube, c.index_step[0], c.index_step[1], c.base_index), c.channel);
 }
 
 colorized_direct pipeline(ZT_Software_Renderer const& r, rgb_line_cursor const& c) {
-    return colorized_direct(r, word_pointer_shade{c.color});
+    return colorized_direct(r, word_shade{c.color->word()});
 }
 colorized_mapped pipeline(ZT_Software_Renderer const& r, cube_line_cursor const& c) {
-    return colorized_mapped(r, cube_shade_of(c), 0, c.row_counter);
+    return colorized_mapped(r, cube_shade_of(r, c), 0, c.row_counter);
 }
 colorized_direct_depth pipeline(ZT_Software_Renderer const& r, rgb_depth_line_cursor const& c) {
-    return colorized_direct_depth(r, word_pointer_shade{c.color}, 0, 0, c.z0, c.z1);
+    return colorized_direct_depth(r, word_shade{c.color->word()}, 0, 0, c.z0, c.z1);
 }
 colorized_mapped_depth pipeline(ZT_Software_Renderer const& r, cube_depth_line_cursor const& c) {
-    return colorized_mapped_depth(r, cube_shade_of(c), 0, c.row_counter, c.z0, c.z1);
+    return colorized_mapped_depth(r, cube_shade_of(r, c), 0, c.row_counter, c.z0, c.z1);
 }
 
 auto const make = [](ZT_Software_Renderer const& r, auto const& cursor) { return pipeline(r, cursor); };

@@ -7,8 +7,8 @@
 using namespace clipped;
 
 namespace {
-using flat_direct_depth = segment_pipeline<word_shade, with_depth, no_mask>;
-using flat_mapped_depth = segment_pipeline<index_shade, with_depth, no_mask>;
+using flat_direct_depth = segment_pipeline<word_shade, depth_on, mask_off>;
+using flat_mapped_depth = segment_pipeline<index_shade, depth_on, mask_off>;
 
 flat_direct_depth direct_depth_pipeline(ZT_Software_Renderer const& r, ZT_DCI_Point const* points, uint32_t color) {
     return flat_direct_depth(r, word_shade{color}, 0, 0, points[0].z, points[1].z);

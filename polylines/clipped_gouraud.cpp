@@ -9,35 +9,33 @@
 using namespace clipped;
 
 namespace {
-using gouraud_direct = segment_pipeline<gouraud_rgb_shade, no_depth, no_mask>;
-using gouraud_mapped = segment_pipeline<gouraud_cube_shade, no_depth, no_mask>;
-using gouraud_direct_depth = segment_pipeline<gouraud_rgb_shade, with_depth, no_mask>;
-using gouraud_mapped_depth = segment_pipeline<gouraud_cube_shade, with_depth, no_mask>;
+using gouraud_direct = segment_pipeline<gouraud_rgb_shade, depth_off, mask_off>;
+using gouraud_mapped = segment_pipeline<gouraud_cube_shade, depth_off, mask_off>;
+using gouraud_direct_depth = segment_pipeline<gouraud_rgb_shade, depth_on, mask_off>;
+using gouraud_mapped_depth = segment_pipeline<gouraud_cube_shade, depth_on, mask_off>;
 
 template <class Cursor>
-gouraud_cube_shade cube_shade_of(Cursor const& c) {
-    gouraud_cube_shade shade{};
-    for (int k = 0; k < 3; ++k) {
-        shade.start[k] = c.start[k];
-        shade.end[k] = c.end[k];
-    }
-    shade.m2 = c.index_step[0];
-    shade.m1 = c.index_step[1];
-    shade.base = c.base_index;
+gouraud_cube_shade cube_shade_of(ZT_Software_Renderer const& r, Cursor const& c) {
+    return gouraud_cube_shade(segment_cube(r.color_cube, c.index_step[0], c.index_step[1], c.base_index), c.start, c.end);
+}
+template <class Cursor>
+gouraud_rgb_shade rgb_shade_of(Cursor const& c) {
+    gouraud_rgb_shade shade;
+    shade.set(c.c0, c.c1);
     return shade;
 }
 
 gouraud_direct pipeline(ZT_Software_Renderer const& r, gouraud_rgb_line_cursor const& c) {
-    return gouraud_direct(r, gouraud_rgb_shade{c.c0, c.c1, {}});
+    return gouraud_direct(r, rgb_shade_of(c));
 }
 gouraud_mapped pipeline(ZT_Software_Renderer const& r, gouraud_cube_line_cursor const& c) {
-    return gouraud_mapped(r, cube_shade_of(c), 0, c.row_counter);
+    return gouraud_mapped(r, cube_shade_of(r, c), 0, c.row_counter);
 }
 gouraud_direct_depth pipeline(ZT_Software_Renderer const& r, gouraud_rgb_depth_line_cursor const& c) {
-    return gouraud_direct_depth(r, gouraud_rgb_shade{c.c0, c.c1, {}}, 0, 0, c.z0, c.z1);
+    return gouraud_direct_depth(r, rgb_shade_of(c), 0, 0, c.z0, c.z1);
 }
 gouraud_mapped_depth pipeline(ZT_Software_Renderer const& r, gouraud_cube_depth_line_cursor const& c) {
-    return gouraud_mapped_depth(r, cube_shade_of(c), 0, c.row_counter, c.z0, c.z1);
+    return gouraud_mapped_depth(r, cube_shade_of(r, c), 0, c.row_counter, c.z0, c.z1);
 }
 
 auto const make = [](ZT_Software_Renderer const& r, auto const& cursor) { return pipeline(r, cursor); };

@@ -8,16 +8,16 @@
 using namespace clipped;
 
 namespace {
-using colorized_masked = segment_pipeline<word_pointer_shade, no_depth, with_mask>;
-using colorized_depth_masked = segment_pipeline<word_pointer_shade, with_depth, with_mask>;
-using flat_mapped_masked = segment_pipeline<index_shade, no_depth, with_mask>;
-using flat_direct_masked = segment_pipeline<word_shade, no_depth, with_mask>;
+using colorized_masked = segment_pipeline<word_shade, depth_off, mask_on>;
+using colorized_depth_masked = segment_pipeline<word_shade, depth_on, mask_on>;
+using flat_mapped_masked = segment_pipeline<index_shade, depth_off, mask_on>;
+using flat_direct_masked = segment_pipeline<word_shade, depth_off, mask_on>;
 
 colorized_masked pipeline(ZT_Software_Renderer const& r, masked_rgb_line_cursor const& c) {
-    return colorized_masked(r, word_pointer_shade{c.color});
+    return colorized_masked(r, word_shade{c.color->word()});
 }
 colorized_depth_masked pipeline(ZT_Software_Renderer const& r, masked_depth_line_cursor const& c) {
-    return colorized_depth_masked(r, word_pointer_shade{c.color}, 0, 0, c.z0, c.z1);
+    return colorized_depth_masked(r, word_shade{c.color->word()}, 0, 0, c.z0, c.z1);
 }
 auto const make = [](ZT_Software_Renderer const& r, auto const& cursor) { return pipeline(r, cursor); };
 

@@ -141,13 +141,13 @@ void write_merged_run_ending_at_cursor(uint8_t* cursor, int32_t n, int32_t color
 }
 
 namespace {
-using flat_direct = segment_pipeline<word_shade, no_depth, no_mask>;
-using flat_mapped = segment_pipeline<merged_index_shade, no_depth, no_mask>;
+using flat_direct = segment_pipeline<word_shade, depth_off, mask_off>;
+using flat_mapped = segment_pipeline<merged_index_shade, depth_off, mask_off>;
 
 flat_direct flat_direct_pipeline(ZT_Software_Renderer const& r, uint32_t color) { return flat_direct(r, word_shade{color}); }
 flat_mapped flat_mapped_pipeline(ZT_Software_Renderer const& r, ZT_Rendition const& rendition, int32_t stride,
                                  int32_t index) {
-    return flat_mapped(r, merged_index_shade{&r, &rendition, uint8_t(index)}, stride);
+    return flat_mapped(r, merged_index_shade{{&r, &rendition, uint8_t(index)}}, stride);
 }
 }  // namespace
 

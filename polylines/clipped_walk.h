@@ -19,6 +19,7 @@
 
 #include "frame/software_renderer.h"
 #include "polylines/clipped_segments.h"
+#include "polylines/line_walker.h"
 #include "raster/color_cube.h"
 #include "raster/mask_cursors.h"
 #include "raster/steppers.h"
@@ -26,143 +27,78 @@
 namespace clipped {
 
 // ---- shades: the colour of a pixel
+//
+// The shades of the DCI line walker (polylines/line_walker.h): begin(n), advance(k), step() and
+// color(pixel, dither row, column). The clipped mapped families take the dither row from the
+// segment's row counter and the column from the pixel's byte address.
 
-// One colour word for the whole segment.
-struct word_shade {
-    using pixel_t = uint32_t;
-    static constexpr bool constant = true;
-    uint32_t word;
-    uint32_t constant_value() const { return word; }
-    void begin(int32_t, int32_t) {}
-    void step() {}
-};
+using word_shade = constant_line_shade<uint32_t>;
+using index_shade = constant_line_shade<uint8_t>;
+using gouraud_rgb_shade = gouraud_direct_line_shade;
 
-// The segment's colour word, read through the caller's colour pointer.
-struct word_pointer_shade {
-    using pixel_t = uint32_t;
-    static constexpr bool constant = true;
-    ZT_RGB32 const* color;
-    uint32_t constant_value() const { return color->word(); }
-    void begin(int32_t, int32_t) {}
-    void step() {}
-};
-
-// One colour index, stored unchanged.
-struct index_shade {
-    using pixel_t = uint8_t;
-    static constexpr bool constant = true;
-    uint8_t index;
-    uint8_t constant_value() const { return index; }
-    void begin(int32_t, int32_t) {}
-    void step() {}
-};
-
-// One colour index through the mode-20 merge rule, per pixel.
-struct merged_index_shade {
-    using pixel_t = uint8_t;
-    static constexpr bool constant = false;
-    ZT_Software_Renderer const* renderer;
-    ZT_Rendition const* rendition;
-    uint8_t index;
-    void begin(int32_t, int32_t) {}
-    void step() {}
-    uint8_t value(uint8_t const*, uint8_t old, int32_t) const {
-        return merge_mapped_index(*renderer, old, index, *rendition);
-    }
-    // Leftward runs: the -n pixels ending at the cursor.
+// The line colour index through the merge rule; leftward runs as runs ending at the cursor.
+struct merged_index_shade : merged_line_shade {
     void write_run_ending_at(uint8_t* cursor, int32_t n) const {
         write_merged_run_ending_at_cursor(cursor, n, index, *rendition, *renderer);
     }
 };
 
-// The colour-cube index of per-channel levels: W_k = channel_k + t, level = bits 16..23 of W_k,
-// index = base + level_2 * M2 + level_1 * M1 + level_0, all modulo 256. t is the dither
-// threshold of the pixel (row counter & 7, the pixel's byte address & 7).
-inline uint8_t cube_levels_index(uint32_t w2, uint32_t w1, uint32_t w0, int32_t m2, int32_t m1, int32_t base) {
-    uint8_t l2 = uint8_t(w2 >> 16), l1 = uint8_t(w1 >> 16), l0 = uint8_t(w0 >> 16);
-    return uint8_t(uint8_t(base) + uint8_t(l2 * uint8_t(m2)) + uint8_t(l1 * uint8_t(m1)) + l0);
+// The cube of a mapped segment: the renderer's, with the base index and the index steps of
+// bytes 2 and 1 that the segment's cursor carries.
+inline ZT_Color_Cube segment_cube(ZT_Color_Cube cube, int32_t m2, int32_t m1, int32_t base) {
+    cube.multiplier[0] = m2;
+    cube.multiplier[1] = m1;
+    cube.base_index = base;
+    return cube;
 }
 
-inline uint16_t segment_threshold(int32_t row_counter, void const* pixel) {
-    return SHARED.dither[row_counter & 7][reinterpret_cast<uintptr_t>(pixel) & 7];
-}
-
-// A constant colour as three pre-scaled channels (byte * S * 256 + 128), dithered per channel.
-struct cube_shade {
-    using pixel_t = uint8_t;
+// A constant colour as three pre-scaled channels (byte * S * 256 + 128), each dithered on its
+// own: the mapped gouraud index of channel steppers that do not move.
+struct cube_colour_shade {
     static constexpr bool constant = false;
-    int32_t channel[3];
-    int32_t m2, m1, base;
-    void begin(int32_t, int32_t) {}
+    ZT_Color_Cube cube;
+    stepper c[3];
+    cube_colour_shade(ZT_Color_Cube const& cube, int32_t const (&channel)[3]) : cube(cube) {
+        for (int k = 0; k < 3; ++k) c[k] = stepper{wrap::shl(channel[k], 8), 0};
+    }
+    void begin(int32_t) {}
     void step() {}
-    uint8_t value(uint8_t const* at, uint8_t, int32_t row_counter) const {
-        uint32_t t = segment_threshold(row_counter, at);
-        return cube_levels_index(uint32_t(channel[0]) + t, uint32_t(channel[1]) + t, uint32_t(channel[2]) + t, m2,
-                                 m1, base);
+    void advance(int32_t) {}
+    uint8_t color(uint8_t const* pixel, int32_t row, int32_t) const {
+        return gouraud_cube_dither_index(cube, c, dither_threshold(row, pixel));
     }
 };
 
-// Three 16.16 channel steppers (bytes 2, 1, 0) from c0 to c1; byte 3 = 255.
-struct gouraud_rgb_shade {
-    using pixel_t = uint32_t;
+// Mapped gouraud: channel steppers over byte * S, dithered per channel.
+struct gouraud_cube_shade : line_channels {
     static constexpr bool constant = false;
-    ZT_RGB32 c0, c1;
-    stepper ch[3];
-    void begin(int32_t n, int32_t k) {
-        uint8_t const a[3] = {c0.b2, c0.b1, c0.b0};
-        uint8_t const b[3] = {c1.b2, c1.b1, c1.b0};
-        for (int i = 0; i < 3; ++i) {
-            init_stepper_16_16(ch[i], a[i], b[i], n);
-            advance_stepper_rows(ch[i], k);
+    ZT_Color_Cube cube;
+    gouraud_cube_shade(ZT_Color_Cube const& cube, int32_t const (&start)[3], int32_t const (&end)[3]) : cube(cube) {
+        for (int k = 0; k < 3; ++k) {
+            from[k] = start[k];
+            to[k] = end[k];
         }
     }
-    void step() {
-        for (stepper& s : ch) step_stepper(s);
-    }
-    uint32_t value(uint32_t const*, uint32_t, int32_t) const {
-        auto byte = [](stepper const& s) { return uint32_t(s.value >> 16) & 0xFF; };
-        return byte(ch[2]) | byte(ch[1]) << 8 | byte(ch[0]) << 16 | 0xFF000000u;
-    }
-};
-
-// Three 16.16 channel steppers over c[k] * S_k, dithered per channel: W_k = (A_k >> 8) + t.
-struct gouraud_cube_shade {
-    using pixel_t = uint8_t;
-    static constexpr bool constant = false;
-    int32_t start[3], end[3];
-    int32_t m2, m1, base;
-    stepper ch[3];
-    void begin(int32_t n, int32_t k) {
-        for (int i = 0; i < 3; ++i) {
-            init_stepper_16_16(ch[i], start[i], end[i], n);
-            advance_stepper_rows(ch[i], k);
-        }
-    }
-    void step() {
-        for (stepper& s : ch) step_stepper(s);
-    }
-    uint8_t value(uint8_t const* at, uint8_t, int32_t row_counter) const {
-        uint32_t t = segment_threshold(row_counter, at);
-        auto w = [t](stepper const& s) { return (uint32_t(s.value) >> 8) + t; };
-        return cube_levels_index(w(ch[0]), w(ch[1]), w(ch[2]), m2, m1, base);
+    uint8_t color(uint8_t const* pixel, int32_t row, int32_t) const {
+        return gouraud_cube_dither_index(cube, c, dither_threshold(row, pixel));
     }
 };
 
 // ---- the pipeline: position in the buffers, depth test, mask test, shade
 
-struct no_depth {};
-struct with_depth {};
-struct no_mask {};
-struct with_mask {};
+struct depth_off {};
+struct depth_on {};
+struct mask_off {};
+struct mask_on {};
 
 // The position is a row (its start in the colour buffer, the depth buffer and the mask) and a
 // buffer column; addresses are formed only for the pixels stored.
 template <class Shade, class Depth, class Mask>
 class segment_pipeline {
 public:
-    using pixel_t = typename Shade::pixel_t;
-    static constexpr bool depth = std::is_same_v<Depth, with_depth>;
-    static constexpr bool masked = std::is_same_v<Mask, with_mask>;
+    using pixel_t = decltype(std::declval<Shade const&>().color(nullptr, 0, 0));
+    static constexpr bool depth = std::is_same_v<Depth, depth_on>;
+    static constexpr bool masked = std::is_same_v<Mask, mask_on>;
 
     // colour_stride: pixels between rows (0: from the colour image). row_counter: the dither
     // row of the start vertex (mapped shades). z0, z1: the depths of the two points.
@@ -180,7 +116,8 @@ public:
             init_z_stepper_17_15(z_, z0_, z1_, n);
             advance_stepper_rows(z_, k);
         }
-        shade_.begin(n, k);
+        shade_.begin(n);
+        shade_.advance(k);
     }
     void step() {
         if constexpr (depth) step_stepper(z_);
@@ -227,17 +164,14 @@ public:
             if (bit_set(x)) return;
         }
         pixel_t* p = row_ + x;
-        if constexpr (Shade::constant)
-            *p = shade_.constant_value();
-        else
-            *p = shade_.value(p, *p, row_counter_);
+        *p = shade_.color(p, row_counter_, 0);
     }
 
     // count > 0 pixels from the position in direction dir (+1 right, -1 left), stepping after
     // each; the position ends one column past the last.
     void run(int32_t count, int32_t dir) {
         if constexpr (Shade::constant && !depth) {
-            pixel_t value = shade_.constant_value();
+            pixel_t value = shade_.color(nullptr, 0, 0);
             std::ptrdiff_t x = column_;
             std::ptrdiff_t lowest = dir > 0 ? x : x - count + 1;
             if constexpr (masked) {

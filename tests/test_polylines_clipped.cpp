@@ -12,6 +12,7 @@
 
 #include "polylines/clipped_segments.h"
 #include "polylines/clipped_walk.h"
+#include "polylines/line_walker.h"
 #include "support/clip_regions.h"
 #include "support/test_host.h"
 
@@ -663,14 +664,16 @@ TEST(ClippedGouraud, WorkedColours) {
 }
 
 TEST(ClippedMapped, CubeIndexOfLevels) {
-    // B = 10, M2 = 36, M1 = 6, S = 5; colour bytes 0, 1, 2 = 68, 200, 160.
+    // B = 10, M2 = 36, M1 = 6, S = 5; colour bytes 0, 1, 2 = 68, 200, 160, as the pre-scaled
+    // channels of a colorized segment (byte * S * 256 + 128) held in channel steppers.
     auto index = [](int32_t base, uint32_t t) {
-        uint32_t w2 = 160 * 5 * 256 + 128 + t, w1 = 200 * 5 * 256 + 128 + t, w0 = 68 * 5 * 256 + 128 + t;
-        return clipped::cube_levels_index(w2, w1, w0, 36, 6, base);
+        ZT_Color_Cube cube({6, 6, 6}, 1.0f, base);
+        stepper c[3] = {{(160 * 5 * 256 + 128) << 8, 0}, {(200 * 5 * 256 + 128) << 8, 0}, {(68 * 5 * 256 + 128) << 8, 0}};
+        return gouraud_cube_dither_index(cube, c, t);
     };
-    EXPECT_EQ(index(10, 0), 137);
-    EXPECT_EQ(index(10, 65535), 180);
-    EXPECT_EQ(index(200, 65535), 114);  // levels 4, 4, 2: 370 mod 256
+    EXPECT_EQ(index(10, 0), 137);       // levels 3, 3, 1
+    EXPECT_EQ(index(10, 65535), 180);   // levels 4, 4, 2
+    EXPECT_EQ(index(200, 65535), 114);  // 370 mod 256
 }
 
 TEST(ClippedMapped, DitherRowCountsFromTheStartVertex) {
