@@ -306,8 +306,11 @@ struct candidate_line_shade {
 inline void init_gouraud_steppers(stepper (&c)[3], int32_t const (&from)[3], int32_t const (&to)[3], int32_t n) {
     for (int k = 0; k < 3; ++k) init_stepper_16_16(c[k], from[k], to[k], n);
 }
+// Written out, so that the channels stay in registers.
 inline void step_gouraud_steppers(stepper (&c)[3]) {
-    for (stepper& s : c) step_stepper(s);
+    step_stepper(c[0]);
+    step_stepper(c[1]);
+    step_stepper(c[2]);
 }
 
 // The mapped gouraud index at threshold t: per channel the level is bits 16 to 23 of
@@ -371,7 +374,7 @@ struct line_walker {
     using cursor = typename Target::cursor;
     using pixel = typename Target::pixel_type;
 
-    static void store(Shade const& shade, stepper const& z, cursor c, int32_t row, int32_t column) {
+    [[gnu::always_inline]] static void store(Shade const& shade, stepper const& z, cursor c, int32_t row, int32_t column) {
         Target::store(c, z.value, [&] { return shade.color(pixel_of(c), row, column); });
     }
 
@@ -380,14 +383,32 @@ struct line_walker {
         else return c.pixel;
     }
 
-    static void step(Shade& shade, stepper& z) {
+    [[gnu::always_inline]] static void step(Shade& shade, stepper& z) {
         shade.step();
         if constexpr (Target::depth) step_stepper(z);
     }
 
+    // Runs body(shade, z) on local copies of the interpolants and copies them back: the build
+    // lets every pixel store alias any memory, so steppers reached through references would be
+    // reloaded and stored again at every pixel. The segment walk is inlined into walk() so that
+    // the copies live in registers. The depth-and-mask cursors read z through a pointer, so
+    // with them z stays where it is.
+    template <class Body>
+    static void with_local_interpolants(Shade& shade, stepper& z, Body body) {
+        Shade local_shade = shade;
+        if constexpr (Target::masked && Target::depth) {
+            body(local_shade, z);
+        } else {
+            stepper local_z = z;
+            body(local_shade, local_z);
+            z = local_z;
+        }
+        shade = local_shade;
+    }
+
     // |count| pixels from c in Direction (count of the other sign or 0: none); c is not moved.
     template <int Direction>
-    static void run(Target const&, Shade& shade, stepper& z, cursor c, int32_t count, int32_t row, int32_t column) {
+    [[gnu::always_inline]] static void run(Target const&, Shade& shade, stepper& z, cursor c, int32_t count, int32_t row, int32_t column) {
         int32_t n = Direction > 0 ? count : wrap::neg(count);
         if (n <= 0) return;
         if constexpr (Shade::constant && !Target::depth && !Target::masked) {
@@ -414,12 +435,12 @@ struct line_walker {
     }
 
     template <int Direction>
-    static void horizontal(Target const& t, Shade& shade, stepper& z, cursor c, int32_t x0, int32_t x1, int32_t row) {
+    [[gnu::always_inline]] static void horizontal(Target const& t, Shade& shade, stepper& z, cursor c, int32_t x0, int32_t x1, int32_t row) {
         run<Direction>(t, shade, z, c, wrap::sub(x1, x0), row, x0);
     }
 
     template <int Direction>
-    static void x_major(Target const& t, Shade& shade, stepper& z, cursor c, int32_t x0, int32_t y0, int32_t x1,
+    [[gnu::always_inline]] static void x_major(Target const& t, Shade& shade, stepper& z, cursor c, int32_t x0, int32_t y0, int32_t x1,
                         int32_t y1) {
         int32_t dy = wrap::sub(y1, y0);
         int32_t sy = dy > 0 ? 1 : -1;
@@ -437,7 +458,7 @@ struct line_walker {
         run<Direction>(t, shade, z, c, wrap::sub(x1, from), y1, from);
     }
 
-    static void y_major(Target const& t, Shade& shade, stepper& z, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    [[gnu::always_inline]] static void y_major(Target const& t, Shade& shade, stepper& z, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         int32_t dy = wrap::sub(y1, y0);
         int32_t sy = dy > 0 ? 1 : -1;
         stepper a = y_major_start(x0, x1, dy);
@@ -452,7 +473,7 @@ struct line_walker {
     }
 
     // Vertical (sx = 0) and diagonal segments: one pixel per row, moving sx columns per row.
-    static void one_per_row(Target const& t, Shade& shade, stepper& z, cursor c, int32_t x0, int32_t y0, int32_t sx,
+    [[gnu::always_inline]] static void one_per_row(Target const& t, Shade& shade, stepper& z, cursor c, int32_t x0, int32_t y0, int32_t sx,
                             int32_t y1) {
         int32_t sy = y1 > y0 ? 1 : -1;
         for (int32_t x = x0, y = y0; y != y1; y += sy, x += sx) {
@@ -479,6 +500,11 @@ struct line_walker {
             return;
         }
         if (n == 0) return;
+        with_local_interpolants(shade, z, [&](Shade& s, stepper& zz) { walk_classes(t, s, zz, x0, y0, x1, y1); });
+    }
+
+    [[gnu::always_inline]] static void walk_classes(Target const& t, Shade& shade, stepper& z, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        int32_t dx = wrap::sub(x1, x0), dy = wrap::sub(y1, y0);
         cursor c = t.at(x0, y0, &z.value);
         int32_t adx = magnitude(dx), ady = magnitude(dy);
         if (dy == 0) {
