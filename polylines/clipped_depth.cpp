@@ -20,30 +20,24 @@ flat_mapped_depth mapped_depth_pipeline(ZT_Software_Renderer const& r, ZT_DCI_Po
 
 void clip_2di_polyline_segment_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, uint32_t color) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    flat_direct_depth p = direct_depth_pipeline(r, points, color);
-    segment_stepper s;
-    segment_rows rows;
-    if (setup_clipped_segment(p, polyline_clip_rectangle(r, rendition), points, codes, s, rows))
-        draw_2di_polyline_segment_direct_depth(renderer, rendition, points, codes, rows.first, rows.last, s, rows.include_last, color);
+    setup_segment(r, rendition, direct_depth_pipeline(r, points, color), points, codes, [&](int32_t first, int32_t last, segment_stepper& s, int32_t flag) {
+        draw_2di_polyline_segment_direct_depth(renderer, rendition, points, codes, first, last, s, flag, color);
+    });
 }
 
 void draw_2di_polyline_segment_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t first_row, int32_t last_row, segment_stepper& s, int32_t include_last, uint32_t color) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    flat_direct_depth p = direct_depth_pipeline(r, points, color);
-    walk_clipped_segment(p, polyline_clip_rectangle(r, rendition), points, codes, first_row, last_row, s, include_last);
+    walk_segment(r, rendition, direct_depth_pipeline(r, points, color), points, codes, first_row, last_row, s, include_last);
 }
 
 void clip_2di_polyline_segment_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t color_index) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    flat_mapped_depth p = mapped_depth_pipeline(r, points, color_index);
-    segment_stepper s;
-    segment_rows rows;
-    if (setup_clipped_segment(p, polyline_clip_rectangle(r, rendition), points, codes, s, rows))
-        draw_2di_polyline_segment_mapped_depth(renderer, rendition, points, codes, rows.first, rows.last, s, rows.include_last, color_index);
+    setup_segment(r, rendition, mapped_depth_pipeline(r, points, color_index), points, codes, [&](int32_t first, int32_t last, segment_stepper& s, int32_t flag) {
+        draw_2di_polyline_segment_mapped_depth(renderer, rendition, points, codes, first, last, s, flag, color_index);
+    });
 }
 
 void draw_2di_polyline_segment_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t first_row, int32_t last_row, segment_stepper& s, int32_t include_last, int32_t color_index) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    flat_mapped_depth p = mapped_depth_pipeline(r, points, color_index);
-    walk_clipped_segment(p, polyline_clip_rectangle(r, rendition), points, codes, first_row, last_row, s, include_last);
+    walk_segment(r, rendition, mapped_depth_pipeline(r, points, color_index), points, codes, first_row, last_row, s, include_last);
 }

@@ -46,30 +46,24 @@ void draw_2di_colorized_polyline_segment_direct_depth_masked(ZT_Renderer_Data* r
 // it was.
 void clip_2di_polyline_segment_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, masked_cursor_8& cursor, uint8_t color_index, masked_row_step steps) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    flat_mapped_masked p = mapped_pipeline(r, color_index, steps);
-    segment_stepper s;
-    segment_rows rows;
-    if (setup_clipped_segment(p, polyline_clip_rectangle(r, rendition), points, codes, s, rows))
-        draw_2di_polyline_segment_mapped_masked(renderer, rendition, points, codes, rows.first, rows.last, s, rows.include_last, cursor, color_index, steps);
+    setup_segment(r, rendition, mapped_pipeline(r, color_index, steps), points, codes, [&](int32_t first, int32_t last, segment_stepper& s, int32_t flag) {
+        draw_2di_polyline_segment_mapped_masked(renderer, rendition, points, codes, first, last, s, flag, cursor, color_index, steps);
+    });
 }
 
 void draw_2di_polyline_segment_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t first_row, int32_t last_row, segment_stepper& s, int32_t include_last, masked_cursor_8&, uint8_t const& color_index, masked_row_step const& steps) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    flat_mapped_masked p = mapped_pipeline(r, color_index, steps);
-    walk_clipped_segment(p, polyline_clip_rectangle(r, rendition), points, codes, first_row, last_row, s, include_last);
+    walk_segment(r, rendition, mapped_pipeline(r, color_index, steps), points, codes, first_row, last_row, s, include_last);
 }
 
 void clip_2di_polyline_segment_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, masked_cursor_32& cursor, uint32_t color, masked_row_step steps) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    flat_direct_masked p = direct_pipeline(r, color, steps);
-    segment_stepper s;
-    segment_rows rows;
-    if (setup_clipped_segment(p, polyline_clip_rectangle(r, rendition), points, codes, s, rows))
-        draw_2di_polyline_segment_direct_masked(renderer, rendition, points, codes, rows.first, rows.last, s, rows.include_last, cursor, color, steps);
+    setup_segment(r, rendition, direct_pipeline(r, color, steps), points, codes, [&](int32_t first, int32_t last, segment_stepper& s, int32_t flag) {
+        draw_2di_polyline_segment_direct_masked(renderer, rendition, points, codes, first, last, s, flag, cursor, color, steps);
+    });
 }
 
 void draw_2di_polyline_segment_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t first_row, int32_t last_row, segment_stepper& s, int32_t include_last, masked_cursor_32&, uint32_t const& color, masked_row_step const& steps) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    flat_direct_masked p = direct_pipeline(r, color, steps);
-    walk_clipped_segment(p, polyline_clip_rectangle(r, rendition), points, codes, first_row, last_row, s, include_last);
+    walk_segment(r, rendition, direct_pipeline(r, color, steps), points, codes, first_row, last_row, s, include_last);
 }

@@ -153,30 +153,24 @@ flat_mapped flat_mapped_pipeline(ZT_Software_Renderer const& r, ZT_Rendition con
 
 void clip_2di_polyline_segment_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, uint32_t color) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    flat_direct p = flat_direct_pipeline(r, color);
-    segment_stepper s;
-    segment_rows rows;
-    if (setup_clipped_segment(p, polyline_clip_rectangle(r, rendition), points, codes, s, rows))
-        draw_2di_polyline_segment_direct(renderer, rendition, points, codes, rows.first, rows.last, s, rows.include_last, color);
+    setup_segment(r, rendition, flat_direct_pipeline(r, color), points, codes, [&](int32_t first, int32_t last, segment_stepper& s, int32_t flag) {
+        draw_2di_polyline_segment_direct(renderer, rendition, points, codes, first, last, s, flag, color);
+    });
 }
 
 void draw_2di_polyline_segment_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t first_row, int32_t last_row, segment_stepper& s, int32_t include_last, uint32_t color) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    flat_direct p = flat_direct_pipeline(r, color);
-    walk_clipped_segment(p, polyline_clip_rectangle(r, rendition), points, codes, first_row, last_row, s, include_last);
+    walk_segment(r, rendition, flat_direct_pipeline(r, color), points, codes, first_row, last_row, s, include_last);
 }
 
 void clip_2di_polyline_segment_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t row_stride, int32_t color_index) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    flat_mapped p = flat_mapped_pipeline(r, rendition, row_stride, color_index);
-    segment_stepper s;
-    segment_rows rows;
-    if (setup_clipped_segment(p, polyline_clip_rectangle(r, rendition), points, codes, s, rows))
-        draw_2di_polyline_segment_mapped(renderer, rendition, points, codes, rows.first, rows.last, s, rows.include_last, row_stride, color_index);
+    setup_segment(r, rendition, flat_mapped_pipeline(r, rendition, row_stride, color_index), points, codes, [&](int32_t first, int32_t last, segment_stepper& s, int32_t flag) {
+        draw_2di_polyline_segment_mapped(renderer, rendition, points, codes, first, last, s, flag, row_stride, color_index);
+    });
 }
 
 void draw_2di_polyline_segment_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t first_row, int32_t last_row, segment_stepper& s, int32_t include_last, int32_t row_stride, int32_t color_index) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    flat_mapped p = flat_mapped_pipeline(r, rendition, row_stride, color_index);
-    walk_clipped_segment(p, polyline_clip_rectangle(r, rendition), points, codes, first_row, last_row, s, include_last);
+    walk_segment(r, rendition, flat_mapped_pipeline(r, rendition, row_stride, color_index), points, codes, first_row, last_row, s, include_last);
 }

@@ -390,6 +390,23 @@ void walk_clipped_segment(P& p, ZT_Int_Rectangle const& c, ZT_DCI_Point const* p
     }
 }
 
+// A setup and a walker of a family without a segment record: the setup draws spans itself and
+// calls walk(first row, last row, stepper, include-last flag) for the sloped kinds.
+template <class P, class Walk>
+void setup_segment(ZT_Software_Renderer const& r, ZT_Rendition const& rendition, P p, ZT_DCI_Point const* points,
+                   clip_codes codes, Walk walk) {
+    segment_stepper s;
+    segment_rows rows;
+    if (setup_clipped_segment(p, polyline_clip_rectangle(r, rendition), points, codes, s, rows))
+        walk(rows.first, rows.last, s, rows.include_last);
+}
+
+template <class P>
+void walk_segment(ZT_Software_Renderer const& r, ZT_Rendition const& rendition, P p, ZT_DCI_Point const* points,
+                  clip_codes codes, int32_t first_row, int32_t last_row, segment_stepper& s, int32_t include_last) {
+    walk_clipped_segment(p, polyline_clip_rectangle(r, rendition), points, codes, first_row, last_row, s, include_last);
+}
+
 // A setup and a walker of a family with a segment record: make(renderer, cursor) gives the
 // family's pipeline for the record's cursor; the setup calls walker only when the walker draws.
 template <class Cursor, class Make, class Walker>

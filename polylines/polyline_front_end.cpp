@@ -19,6 +19,8 @@
 // and no clipped segment can leave the buffers whatever rectangle the host passes.
 #include <zorvav/zorvav.h>
 
+#include <type_traits>
+
 #include "frame/small_actions.h"
 #include "frame/software_renderer.h"
 #include "polylines/clipped_segments.h"
@@ -168,95 +170,153 @@ void call_slot(Slot const& slot, ZT_Renderer_Data* renderer, Fallback fallback, 
         fallback(renderer, args...);
 }
 
+// Steps 1 to 3: true when the call is done here (nothing to draw, the host's routine for a
+// styled or wide line, or the no-depth entry when a depth entry's hidden-surface flag is off).
+struct no_depth_twin {
+    void operator()() const {}
+};
+template <class Host, class NoDepth = no_depth_twin>
+bool handed_off(ZT_Software_Renderer const& r, ZT_Rendition const& rendition, int32_t count, Host host,
+                NoDepth no_depth = {}) {
+    if (!drawable(r, count)) return true;
+    if (styled(rendition)) {
+        host();
+        return true;
+    }
+    if constexpr (!std::is_same_v<NoDepth, no_depth_twin>) {
+        if (!rendition->clip->hidden_surface) {
+            no_depth();
+            return true;
+        }
+        if (!r.depth_buffer_ready) return true;
+    }
+    return false;
+}
+
+// The flat skeleton: target(renderer, rendition, n, points) is the DCI target, segment(c) the
+// clipped-segment rasterizer, dot the case's dot action (in the rendition's line colour).
+template <class Target, class Segment, class Dot>
+void clip_flat_polyline(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
+                        ZT_DCI_Point const* points, band_clip clip, Target target, Segment segment, Dot dot) {
+    clip_polyline(
+        *software_renderer(renderer), rendition, count, points, nullptr, clip,
+        [&] { target(renderer, rendition, count, points); },
+        [&](int32_t p, int32_t n) { target(renderer, rendition, n, points + p); },
+        [&](crossing const& c) { target(renderer, rendition, 2, c.points); }, segment,
+        [&] { dot(renderer, rendition, points + (count - 1), nullptr); });
+}
+
+// The colorized skeleton: target(renderer, rendition, n, points, colours, single) for runs and
+// two-point segments, whole() for the whole polyline, segment(c, colour) the clipped-segment
+// rasterizer with the segment's colour pointer.
+template <class Whole, class Target, class Segment, class Dot>
+void clip_colorized_polyline(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
+                             ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single, Whole whole, Target target,
+                             Segment segment, Dot dot) {
+    clip_polyline(
+        *software_renderer(renderer), rendition, count, points, colors, band_clip::colored, whole,
+        [&](int32_t p, int32_t n) { target(renderer, rendition, n, points + p, colour_at(colors, single, p), single); },
+        [&](crossing const& c) { target(renderer, rendition, 2, c.points, colour_at(colors, single, c.p), single); },
+        [&](crossing const& c) { segment(c, colour_at(colors, single, c.p)); },
+        [&] { dot(renderer, rendition, points + (count - 1), colorized_final(colors, single, count)); });
+}
+
+// The gouraud skeleton: runs take the colours from their first point on, two-point segments
+// their two local colours; the final dot takes colours[count - 1].
+template <class Whole, class Target, class Segment, class Dot>
+void clip_gouraud_polyline(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
+                           ZT_DCI_Point const* points, ZT_RGB32 const* colors, Whole whole, Target target, Segment segment,
+                           Dot dot) {
+    clip_polyline(
+        *software_renderer(renderer), rendition, count, points, colors, band_clip::gouraud, whole,
+        [&](int32_t p, int32_t n) { target(renderer, rendition, n, points + p, colors + p); },
+        [&](crossing const& c) { target(renderer, rendition, 2, c.points, c.colors); }, segment,
+        [&] { dot(renderer, rendition, points + (count - 1), colors + (count - 1)); });
+}
+
+// The depth cursors' inputs of a crossing segment.
+template <class Cursor>
+void load_depths(Cursor& cursor, crossing const& c) {
+    cursor.z0 = c.points[0].z;
+    cursor.z1 = c.points[1].z;
+}
+
 }  // namespace
 
 // ---- flat entries
 
 void draw_2di_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!drawable(r, count)) return;
-    if (styled(rendition)) return ZD_Standard_Draw_2DI_Polyline(renderer, rendition, count, points);
+    if (handed_off(r, rendition, count, [&] { ZD_Standard_Draw_2DI_Polyline(renderer, rendition, count, points); })) return;
     if (drawn_through_mask(r, rendition, [&] { draw_2di_polyline_direct_masked(renderer, rendition, count, points); }))
         return;
     uint32_t const color = rendition->color->color.word();
-    clip_polyline(
-        r, rendition, count, points, nullptr, band_clip::flat,
-        [&] { draw_dci_polyline_direct(renderer, rendition, count, points); },
-        [&](int32_t p, int32_t n) { draw_dci_polyline_direct(renderer, rendition, n, points + p); },
-        [&](crossing const& c) { draw_dci_polyline_direct(renderer, rendition, 2, c.points); },
+    clip_flat_polyline(
+        renderer, rendition, count, points, band_clip::flat, draw_dci_polyline_direct,
         [&](crossing const& c) { clip_2di_polyline_segment_direct(renderer, rendition, c.points, c.codes, color); },
-        [&] { draw_dci_dot_direct(renderer, rendition, points + (count - 1), nullptr); });
+        draw_dci_dot_direct);
 }
 
 void draw_2di_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!drawable(r, count)) return;
-    if (styled(rendition)) return ZD_Standard_Draw_2DI_Polyline(renderer, rendition, count, points);
+    if (handed_off(r, rendition, count, [&] { ZD_Standard_Draw_2DI_Polyline(renderer, rendition, count, points); })) return;
     if (drawn_through_mask(r, rendition, [&] { draw_2di_polyline_mapped_masked(renderer, rendition, count, points); }))
         return;
     int32_t const index = rendition->color->color_index;
     int32_t const stride = r.color_image->bytes_per_row;
-    clip_polyline(
-        r, rendition, count, points, nullptr, band_clip::flat,
-        [&] { draw_dci_polyline_mapped(renderer, rendition, count, points); },
-        [&](int32_t p, int32_t n) { draw_dci_polyline_mapped(renderer, rendition, n, points + p); },
-        [&](crossing const& c) { draw_dci_polyline_mapped(renderer, rendition, 2, c.points); },
+    clip_flat_polyline(
+        renderer, rendition, count, points, band_clip::flat, draw_dci_polyline_mapped,
         [&](crossing const& c) { clip_2di_polyline_segment_mapped(renderer, rendition, c.points, c.codes, stride, index); },
-        [&] { draw_dci_dot_mapped(renderer, rendition, points + (count - 1), nullptr); });
+        draw_dci_dot_mapped);
 }
 
 void draw_2di_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!drawable(r, count)) return;
-    if (styled(rendition)) return ZD_Standard_Draw_2DI_Polyline(renderer, rendition, count, points);
-    if (!rendition->clip->hidden_surface) return draw_2di_polyline_direct(renderer, rendition, count, points);
-    if (!r.depth_buffer_ready) return;
+    if (handed_off(
+            r, rendition, count, [&] { ZD_Standard_Draw_2DI_Polyline(renderer, rendition, count, points); },
+            [&] { draw_2di_polyline_direct(renderer, rendition, count, points); }))
+        return;
     ZT_RGB32 const* line = &rendition->color->color;
     if (drawn_through_mask(r, rendition, [&] {
             draw_2di_colorized_polyline_direct_depth_masked(renderer, rendition, count, points, line, true);
         }))
         return;
     uint32_t const color = line->word();
-    clip_polyline(
-        r, rendition, count, points, nullptr, band_clip::flat_depth,
-        [&] { draw_dci_polyline_direct_depth(renderer, rendition, count, points); },
-        [&](int32_t p, int32_t n) { draw_dci_polyline_direct_depth(renderer, rendition, n, points + p); },
-        [&](crossing const& c) { draw_dci_polyline_direct_depth(renderer, rendition, 2, c.points); },
+    clip_flat_polyline(
+        renderer, rendition, count, points, band_clip::flat_depth, draw_dci_polyline_direct_depth,
         [&](crossing const& c) { clip_2di_polyline_segment_direct_depth(renderer, rendition, c.points, c.codes, color); },
-        [&] { draw_dci_dot_direct_depth(renderer, rendition, points + (count - 1), nullptr); });
+        draw_dci_dot_direct_depth);
 }
 
 void draw_2di_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!drawable(r, count)) return;
-    if (styled(rendition)) return ZD_Standard_Draw_2DI_Polyline(renderer, rendition, count, points);
-    if (!rendition->clip->hidden_surface) return draw_2di_polyline_mapped(renderer, rendition, count, points);
-    if (!r.depth_buffer_ready) return;
+    if (handed_off(
+            r, rendition, count, [&] { ZD_Standard_Draw_2DI_Polyline(renderer, rendition, count, points); },
+            [&] { draw_2di_polyline_mapped(renderer, rendition, count, points); }))
+        return;
     int32_t const index = rendition->color->color_index;
-    clip_polyline(
-        r, rendition, count, points, nullptr, band_clip::flat_depth,
-        [&] { draw_dci_polyline_mapped_depth(renderer, rendition, count, points); },
-        [&](int32_t p, int32_t n) { draw_dci_polyline_mapped_depth(renderer, rendition, n, points + p); },
-        [&](crossing const& c) { draw_dci_polyline_mapped_depth(renderer, rendition, 2, c.points); },
+    clip_flat_polyline(
+        renderer, rendition, count, points, band_clip::flat_depth, draw_dci_polyline_mapped_depth,
         [&](crossing const& c) { clip_2di_polyline_segment_mapped_depth(renderer, rendition, c.points, c.codes, index); },
-        [&] { draw_dci_dot_mapped_depth(renderer, rendition, points + (count - 1), nullptr); });
+        draw_dci_dot_mapped_depth);
 }
 
+// The masked entries rely on their callers for the tests of steps 1 to 4.
 void draw_2di_polyline_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
     ZT_RGB32 const* line = &rendition->color->color;
     uint32_t const color = line->word();
     masked_row_step const steps = flat_masked_steps(r, 4);
     masked_cursor_32 cursor{nullptr, {nullptr, 0}};
-    clip_polyline(
-        r, rendition, count, points, nullptr, band_clip::flat,
-        [&] { draw_dci_colorized_polyline_direct_masked(renderer, rendition, count, points, line, true); },
-        [&](int32_t p, int32_t n) { draw_dci_colorized_polyline_direct_masked(renderer, rendition, n, points + p, line, true); },
-        [&](crossing const& c) { draw_dci_colorized_polyline_direct_masked(renderer, rendition, 2, c.points, line, true); },
+    clip_flat_polyline(
+        renderer, rendition, count, points, band_clip::flat,
+        [line](ZT_Renderer_Data* to, ZT_Rendition const& with, int32_t n, ZT_DCI_Point const* from) {
+            draw_dci_colorized_polyline_direct_masked(to, with, n, from, line, true);
+        },
         [&](crossing const& c) {
             clip_2di_polyline_segment_direct_masked(renderer, rendition, c.points, c.codes, cursor, color, steps);
         },
-        [&] { draw_dci_dot_direct(renderer, rendition, points + (count - 1), nullptr); });
+        draw_dci_dot_direct);
 }
 
 void draw_2di_polyline_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
@@ -264,240 +324,203 @@ void draw_2di_polyline_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition co
     uint8_t const index = uint8_t(rendition->color->color_index);
     masked_row_step const steps = flat_masked_steps(r, 1);
     masked_cursor_8 cursor{nullptr, {nullptr, 0}};
-    clip_polyline(
-        r, rendition, count, points, nullptr, band_clip::flat,
-        [&] { draw_dci_polyline_mapped_masked(renderer, rendition, count, points); },
-        [&](int32_t p, int32_t n) { draw_dci_polyline_mapped_masked(renderer, rendition, n, points + p); },
-        [&](crossing const& c) { draw_dci_polyline_mapped_masked(renderer, rendition, 2, c.points); },
+    clip_flat_polyline(
+        renderer, rendition, count, points, band_clip::flat, draw_dci_polyline_mapped_masked,
         [&](crossing const& c) {
             clip_2di_polyline_segment_mapped_masked(renderer, rendition, c.points, c.codes, cursor, index, steps);
         },
-        [&] { draw_dci_dot_mapped(renderer, rendition, points + (count - 1), nullptr); });
+        draw_dci_dot_mapped);
 }
 
 // ---- colorized entries
 
 void draw_2di_colorized_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!drawable(r, count)) return;
-    if (styled(rendition)) return ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
-    clip_polyline(
-        r, rendition, count, points, colors, band_clip::colored,
+    if (handed_off(*software_renderer(renderer), rendition, count,
+                   [&] { ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single); }))
+        return;
+    clip_colorized_polyline(
+        renderer, rendition, count, points, colors, single,
         [&] { draw_dci_colorized_polyline_direct(renderer, rendition, count, points, colors, single); },
-        [&](int32_t p, int32_t n) {
-            draw_dci_colorized_polyline_direct(renderer, rendition, n, points + p, colour_at(colors, single, p), single);
-        },
-        [&](crossing const& c) {
-            draw_dci_colorized_polyline_direct(renderer, rendition, 2, c.points, colour_at(colors, single, c.p), single);
-        },
-        [&](crossing const& c) {
+        draw_dci_colorized_polyline_direct,
+        [&](crossing const& c, ZT_RGB32 const* color) {
             segment_record<rgb_line_cursor> record{};
-            record.cursor.color = colour_at(colors, single, c.p);
+            record.cursor.color = color;
             clip_2di_colorized_polyline_segment_direct(renderer, rendition, c.points, c.codes, record);
         },
-        [&] { draw_dci_dot_direct(renderer, rendition, points + (count - 1), colorized_final(colors, single, count)); });
+        draw_dci_dot_direct);
 }
 
 void draw_2di_colorized_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!drawable(r, count)) return;
-    if (styled(rendition)) return ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
-    clip_polyline(
-        r, rendition, count, points, colors, band_clip::colored,
+    if (handed_off(r, rendition, count,
+                   [&] { ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single); }))
+        return;
+    clip_colorized_polyline(
+        renderer, rendition, count, points, colors, single,
         [&] { draw_dci_colorized_polyline_mapped(renderer, rendition, count, points, colors, single); },
-        [&](int32_t p, int32_t n) {
-            draw_dci_colorized_polyline_mapped(renderer, rendition, n, points + p, colour_at(colors, single, p), single);
-        },
-        [&](crossing const& c) {
-            draw_dci_colorized_polyline_mapped(renderer, rendition, 2, c.points, colour_at(colors, single, c.p), single);
-        },
-        [&](crossing const& c) {
+        draw_dci_colorized_polyline_mapped,
+        [&](crossing const& c, ZT_RGB32 const* color) {
             segment_record<cube_line_cursor> record{};
-            load_cube_colour(record.cursor, r.color_cube, *colour_at(colors, single, c.p), c.points[0].y);
+            load_cube_colour(record.cursor, r.color_cube, *color, c.points[0].y);
             clip_2di_colorized_polyline_segment_mapped(renderer, rendition, c.points, c.codes, record);
         },
-        [&] { draw_dci_dot_mapped(renderer, rendition, points + (count - 1), colorized_final(colors, single, count)); });
+        draw_dci_dot_mapped);
 }
 
 void draw_2di_colorized_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!drawable(r, count)) return;
-    if (styled(rendition)) return ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
-    if (!rendition->clip->hidden_surface) return draw_2di_colorized_polyline_direct(renderer, rendition, count, points, colors, single);
-    if (!r.depth_buffer_ready) return;
-    clip_polyline(
-        r, rendition, count, points, colors, band_clip::colored,
+    if (handed_off(
+            r, rendition, count,
+            [&] { ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single); },
+            [&] { draw_2di_colorized_polyline_direct(renderer, rendition, count, points, colors, single); }))
+        return;
+    clip_colorized_polyline(
+        renderer, rendition, count, points, colors, single,
         [&] {
             call_slot(r.actions.draw_dci_colorized_polyline, renderer, draw_dci_colorized_polyline_direct_depth, rendition,
                       count, points, colors, single);
         },
-        [&](int32_t p, int32_t n) {
-            draw_dci_colorized_polyline_direct_depth(renderer, rendition, n, points + p, colour_at(colors, single, p), single);
-        },
-        [&](crossing const& c) {
-            draw_dci_colorized_polyline_direct_depth(renderer, rendition, 2, c.points, colour_at(colors, single, c.p), single);
-        },
-        [&](crossing const& c) {
+        draw_dci_colorized_polyline_direct_depth,
+        [&](crossing const& c, ZT_RGB32 const* color) {
             segment_record<rgb_depth_line_cursor> record{};
-            record.cursor.z0 = c.points[0].z;
-            record.cursor.z1 = c.points[1].z;
-            record.cursor.color = colour_at(colors, single, c.p);
+            load_depths(record.cursor, c);
+            record.cursor.color = color;
             clip_2di_colorized_polyline_segment_direct_depth(renderer, rendition, c.points, c.codes, record);
         },
-        [&] { draw_dci_dot_direct_depth(renderer, rendition, points + (count - 1), colorized_final(colors, single, count)); });
+        draw_dci_dot_direct_depth);
 }
 
 void draw_2di_colorized_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!drawable(r, count)) return;
-    if (styled(rendition)) return ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
-    if (!rendition->clip->hidden_surface) return draw_2di_colorized_polyline_mapped(renderer, rendition, count, points, colors, single);
-    if (!r.depth_buffer_ready) return;
-    clip_polyline(
-        r, rendition, count, points, colors, band_clip::colored,
+    if (handed_off(
+            r, rendition, count,
+            [&] { ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single); },
+            [&] { draw_2di_colorized_polyline_mapped(renderer, rendition, count, points, colors, single); }))
+        return;
+    clip_colorized_polyline(
+        renderer, rendition, count, points, colors, single,
         [&] { draw_dci_colorized_polyline_mapped_depth(renderer, rendition, count, points, colors, single); },
-        [&](int32_t p, int32_t n) {
-            draw_dci_colorized_polyline_mapped_depth(renderer, rendition, n, points + p, colour_at(colors, single, p), single);
-        },
-        [&](crossing const& c) {
-            draw_dci_colorized_polyline_mapped_depth(renderer, rendition, 2, c.points, colour_at(colors, single, c.p), single);
-        },
-        [&](crossing const& c) {
+        draw_dci_colorized_polyline_mapped_depth,
+        [&](crossing const& c, ZT_RGB32 const* color) {
             segment_record<cube_depth_line_cursor> record{};
-            record.cursor.z0 = c.points[0].z;
-            record.cursor.z1 = c.points[1].z;
-            load_cube_colour(record.cursor, r.color_cube, *colour_at(colors, single, c.p), c.points[0].y);
+            load_depths(record.cursor, c);
+            load_cube_colour(record.cursor, r.color_cube, *color, c.points[0].y);
             clip_2di_colorized_polyline_segment_mapped_depth(renderer, rendition, c.points, c.codes, record);
         },
-        [&] { draw_dci_dot_mapped_depth(renderer, rendition, points + (count - 1), colorized_final(colors, single, count)); });
+        draw_dci_dot_mapped_depth);
 }
 
 void draw_2di_colorized_polyline_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!drawable(r, count)) return;
-    if (styled(rendition)) return ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
-    clip_polyline(
-        r, rendition, count, points, colors, band_clip::colored,
+    if (handed_off(*software_renderer(renderer), rendition, count,
+                   [&] { ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single); }))
+        return;
+    clip_colorized_polyline(
+        renderer, rendition, count, points, colors, single,
         [&] { draw_dci_colorized_polyline_direct_masked(renderer, rendition, count, points, colors, single); },
-        [&](int32_t p, int32_t n) {
-            draw_dci_colorized_polyline_direct_masked(renderer, rendition, n, points + p, colour_at(colors, single, p), single);
-        },
-        [&](crossing const& c) {
-            draw_dci_colorized_polyline_direct_masked(renderer, rendition, 2, c.points, colour_at(colors, single, c.p), single);
-        },
-        [&](crossing const& c) {
+        draw_dci_colorized_polyline_direct_masked,
+        [&](crossing const& c, ZT_RGB32 const* color) {
             segment_record<masked_rgb_line_cursor> record{};
-            record.cursor.color = colour_at(colors, single, c.p);
+            record.cursor.color = color;
             clip_2di_colorized_polyline_segment_direct_masked(renderer, rendition, c.points, c.codes, record);
         },
-        [&] { draw_dci_dot_direct(renderer, rendition, points + (count - 1), colorized_final(colors, single, count)); });
+        draw_dci_dot_direct);
 }
 
 void draw_2di_colorized_polyline_direct_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!drawable(r, count)) return;
-    if (styled(rendition)) return ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
-    if (!rendition->clip->hidden_surface) return draw_2di_colorized_polyline_direct_masked(renderer, rendition, count, points, colors, single);
-    if (!r.depth_buffer_ready) return;
-    clip_polyline(
-        r, rendition, count, points, colors, band_clip::colored,
+    if (handed_off(
+            r, rendition, count,
+            [&] { ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single); },
+            [&] { draw_2di_colorized_polyline_direct_masked(renderer, rendition, count, points, colors, single); }))
+        return;
+    clip_colorized_polyline(
+        renderer, rendition, count, points, colors, single,
         [&] {
             call_slot(r.actions.draw_dci_colorized_polyline, renderer, draw_dci_colorized_polyline_direct_depth, rendition,
                       count, points, colors, single);
         },
-        [&](int32_t p, int32_t n) {
-            draw_dci_colorized_polyline_direct_depth_masked(renderer, rendition, n, points + p, colour_at(colors, single, p), single);
-        },
-        [&](crossing const& c) {
-            draw_dci_colorized_polyline_direct_depth_masked(renderer, rendition, 2, c.points, colour_at(colors, single, c.p), single);
-        },
-        [&](crossing const& c) {
+        draw_dci_colorized_polyline_direct_depth_masked,
+        [&](crossing const& c, ZT_RGB32 const* color) {
             segment_record<masked_depth_line_cursor> record{};
-            record.cursor.z0 = c.points[0].z;
-            record.cursor.z1 = c.points[1].z;
-            record.cursor.color = colour_at(colors, single, c.p);
+            load_depths(record.cursor, c);
+            record.cursor.color = color;
             clip_2di_colorized_polyline_segment_direct_depth_masked(renderer, rendition, c.points, c.codes, record);
         },
-        [&] { draw_dci_dot_direct_depth(renderer, rendition, points + (count - 1), colorized_final(colors, single, count)); });
+        draw_dci_dot_direct_depth);
 }
 
 // ---- gouraud entries
 
 void draw_2di_gouraud_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!drawable(r, count)) return;
-    if (styled(rendition)) return ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors);
-    clip_polyline(
-        r, rendition, count, points, colors, band_clip::gouraud,
+    if (handed_off(*software_renderer(renderer), rendition, count,
+                   [&] { ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors); }))
+        return;
+    clip_gouraud_polyline(
+        renderer, rendition, count, points, colors,
         [&] { draw_dci_gouraud_polyline_direct(renderer, rendition, count, points, colors); },
-        [&](int32_t p, int32_t n) { draw_dci_gouraud_polyline_direct(renderer, rendition, n, points + p, colors + p); },
-        [&](crossing const& c) { draw_dci_gouraud_polyline_direct(renderer, rendition, 2, c.points, c.colors); },
+        draw_dci_gouraud_polyline_direct,
         [&](crossing const& c) {
             segment_record<gouraud_rgb_line_cursor> record{};
-            record.cursor.c0 = c.colors[0];
-            record.cursor.c1 = c.colors[1];
+            record.cursor = {c.colors[0], c.colors[1]};
             clip_2di_gouraud_polyline_segment_direct(renderer, rendition, c.points, c.codes, record);
         },
-        [&] { draw_dci_dot_direct(renderer, rendition, points + (count - 1), colors + (count - 1)); });
+        draw_dci_dot_direct);
 }
 
 void draw_2di_gouraud_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!drawable(r, count)) return;
-    if (styled(rendition)) return ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors);
-    clip_polyline(
-        r, rendition, count, points, colors, band_clip::gouraud,
+    if (handed_off(r, rendition, count,
+                   [&] { ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors); }))
+        return;
+    clip_gouraud_polyline(
+        renderer, rendition, count, points, colors,
         [&] { draw_dci_gouraud_polyline_mapped(renderer, rendition, count, points, colors); },
-        [&](int32_t p, int32_t n) { draw_dci_gouraud_polyline_mapped(renderer, rendition, n, points + p, colors + p); },
-        [&](crossing const& c) { draw_dci_gouraud_polyline_mapped(renderer, rendition, 2, c.points, c.colors); },
+        draw_dci_gouraud_polyline_mapped,
         [&](crossing const& c) {
             segment_record<gouraud_cube_line_cursor> record{};
             init_gouraud_cube_segment(record.cursor, r.color_cube, c.points, c.colors);
             clip_2di_gouraud_polyline_segment_mapped(renderer, rendition, c.points, c.codes, record);
         },
-        [&] { draw_dci_dot_mapped(renderer, rendition, points + (count - 1), colors + (count - 1)); });
+        draw_dci_dot_mapped);
 }
 
 void draw_2di_gouraud_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!drawable(r, count)) return;
-    if (styled(rendition)) return ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors);
-    if (!rendition->clip->hidden_surface) return draw_2di_gouraud_polyline_direct(renderer, rendition, count, points, colors);
-    if (!r.depth_buffer_ready) return;
-    clip_polyline(
-        r, rendition, count, points, colors, band_clip::gouraud,
+    if (handed_off(
+            r, rendition, count, [&] { ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors); },
+            [&] { draw_2di_gouraud_polyline_direct(renderer, rendition, count, points, colors); }))
+        return;
+    clip_gouraud_polyline(
+        renderer, rendition, count, points, colors,
         [&] {
             call_slot(r.actions.draw_dci_gouraud_polyline, renderer, draw_dci_gouraud_polyline_direct_depth, rendition,
                       count, points, colors);
         },
-        [&](int32_t p, int32_t n) { draw_dci_gouraud_polyline_direct_depth(renderer, rendition, n, points + p, colors + p); },
-        [&](crossing const& c) { draw_dci_gouraud_polyline_direct_depth(renderer, rendition, 2, c.points, c.colors); },
+        draw_dci_gouraud_polyline_direct_depth,
         [&](crossing const& c) {
             segment_record<gouraud_rgb_depth_line_cursor> record{};
-            record.cursor.z0 = c.points[0].z;
-            record.cursor.z1 = c.points[1].z;
+            load_depths(record.cursor, c);
             record.cursor.c0 = c.colors[0];
             record.cursor.c1 = c.colors[1];
             clip_2di_gouraud_polyline_segment_direct_depth(renderer, rendition, c.points, c.codes, record);
         },
-        [&] { draw_dci_dot_direct_depth(renderer, rendition, points + (count - 1), colors + (count - 1)); });
+        draw_dci_dot_direct_depth);
 }
 
 void draw_2di_gouraud_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!drawable(r, count)) return;
-    if (styled(rendition)) return ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors);
-    if (!rendition->clip->hidden_surface) return draw_2di_gouraud_polyline_mapped(renderer, rendition, count, points, colors);
-    if (!r.depth_buffer_ready) return;
-    clip_polyline(
-        r, rendition, count, points, colors, band_clip::gouraud,
+    if (handed_off(
+            r, rendition, count, [&] { ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors); },
+            [&] { draw_2di_gouraud_polyline_mapped(renderer, rendition, count, points, colors); }))
+        return;
+    clip_gouraud_polyline(
+        renderer, rendition, count, points, colors,
         [&] { draw_dci_gouraud_polyline_mapped_depth(renderer, rendition, count, points, colors); },
-        [&](int32_t p, int32_t n) { draw_dci_gouraud_polyline_mapped_depth(renderer, rendition, n, points + p, colors + p); },
-        [&](crossing const& c) { draw_dci_gouraud_polyline_mapped_depth(renderer, rendition, 2, c.points, c.colors); },
+        draw_dci_gouraud_polyline_mapped_depth,
         [&](crossing const& c) {
             segment_record<gouraud_cube_depth_line_cursor> record{};
             init_gouraud_cube_depth_segment(record.cursor, r.color_cube, c.points, c.colors);
             clip_2di_gouraud_polyline_segment_mapped_depth(renderer, rendition, c.points, c.codes, record);
         },
-        [&] { draw_dci_dot_mapped_depth(renderer, rendition, points + (count - 1), colors + (count - 1)); });
+        draw_dci_dot_mapped_depth);
 }
