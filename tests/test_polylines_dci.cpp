@@ -338,6 +338,14 @@ uint8_t* index_address(test_host& host, int32_t x, int32_t y) {
     return r.color_image->rows_up[y - r.origin_y] + (x - r.origin_x);
 }
 
+// The worked cube, the depth test on, depths cleared and every index 1.
+void prepare_mapped_depth(test_host& host) {
+    worked_cube(host);
+    host.clip().hidden_surface = 1;
+    host.fill_depths(0xFFFF);
+    host.fill_indices(1);
+}
+
 }  // namespace
 
 TEST(DciPolylineMapped, ColorizedPicksCandidatesByAddressThreshold) {
@@ -366,6 +374,44 @@ TEST(DciPolylineMapped, ColorizedPicksCandidatesByAddressThreshold) {
                 << x << "," << y;
         }
     EXPECT_GT(drawn, 40);
+}
+
+// Rows 19 bytes apart start at every address modulo 8: the dither column follows the byte
+// address, not x.
+TEST(DciPolylineMapped, DitherColumnFollowsTheByteAddress) {
+    std::vector<uint8_t> block(19 * 8 + 8);  // outlives the host's image of it
+    test_host host(B, 16, 8);
+    worked_cube(host);
+    host.renderer->color_image.reset(new ZT_Shared_Image(16, 8, ZT_FORMAT_INDEX_8, 19, block.data() + 1));
+    ZT_RGB32 const color = rgb(255, 128, 0);
+    cube_candidates k = make_cube_candidates(host.renderer->color_cube, color);
+    int by_x_differs = 0;
+    for (int32_t y = 0; y < 8; ++y) {
+        ZT_DCI_Point const points[2] = {pt(0, y), pt(15, y)};
+        draw_dci_colorized_polyline_mapped(host.renderer, host.rendition, 2, points, &color, true);
+        for (int32_t x = 0; x < 16; ++x) {
+            uint8_t const* address = host.renderer->color_image->rows_up[y] + x;
+            uint8_t by_address = pick_cube_candidate(k, SHARED.dither[y & 7][uintptr_t(address) & 7]);
+            EXPECT_EQ(host.index(x, y), by_address) << x << "," << y;
+            by_x_differs += by_address != pick_cube_candidate(k, SHARED.dither[y & 7][x & 7]);
+        }
+    }
+    EXPECT_GT(by_x_differs, 0);
+}
+
+// With the depth test on, a near-flat gouraud segment is drawn by the colorized depth entry in
+// its first colour's candidates, its end point included, with stepped depths.
+TEST(DciPolylineMappedDepth, GouraudNearFlatSegment) {
+    test_host host(D, 16, 8);
+    prepare_mapped_depth(host);
+    ZT_DCI_Point const points[2] = {pt(2, 3, 100), pt(6, 3, 200)};
+    ZT_RGB32 const colors[2] = {rgb(255, 128, 0), rgb(253, 130, 3)};
+    draw_dci_gouraud_polyline_mapped_depth(host.renderer, host.rendition, 2, points, colors);
+    for (int32_t x = 2; x <= 6; ++x)
+        EXPECT_EQ(host.index(x, 3),
+                  dithered_cube_index(host.renderer->color_cube, colors[0], 3, index_address(host, x, 3)))
+            << x;
+    EXPECT_EQ(depth_row(host, 3, 2, 6), (std::vector<uint16_t>{100, 125, 150, 175, 200}));
 }
 
 TEST(DciPolylineMapped, GouraudLevelsAlongASegment) {
@@ -513,10 +559,7 @@ TEST(DciPolylineMappedDepth, FlatFinalVertexAndMergeRule) {
 
 TEST(DciPolylineMappedDepth, ColorizedFinalVertexUsesTheSteppedDepth) {
     test_host host(D, 16, 8);
-    worked_cube(host);
-    host.clip().hidden_surface = 1;
-    host.fill_depths(0xFFFF);
-    host.fill_indices(1);
+    prepare_mapped_depth(host);
     ZT_DCI_Point const points[2] = {pt(2, 3, 100), pt(6, 3, 200)};
     ZT_RGB32 const color = rgb(255, 128, 0);
     draw_dci_colorized_polyline_mapped_depth(host.renderer, host.rendition, 2, points, &color, true);
@@ -531,10 +574,7 @@ TEST(DciPolylineMappedDepth, ColorizedFinalVertexUsesTheSteppedDepth) {
 
 TEST(DciPolylineMappedDepth, GouraudFinalVertexTestsThePointZ) {
     test_host host(D, 16, 8);
-    worked_cube(host);
-    host.clip().hidden_surface = 1;
-    host.fill_depths(0xFFFF);
-    host.fill_indices(1);
+    prepare_mapped_depth(host);
     ZT_DCI_Point const points[2] = {pt(2, 3, 100), pt(6, 3, -1)};
     ZT_RGB32 const colors[2] = {rgb(0, 0, 0), rgb(255, 0, 0)};
     draw_dci_gouraud_polyline_mapped_depth(host.renderer, host.rendition, 2, points, colors);
@@ -665,10 +705,10 @@ TEST_P(DciPolylineEntry, HostilePointsStayInsideTheBuffer) {
             std::vector<ZT_DCI_Point> points(2 + round % 5);
             std::vector<ZT_RGB32> colors(points.size());
             for (auto& p : points) {
-            p.x = wild[pick(random)];
-            p.y = wild[pick(random)];
-            p.z = wild[pick(random)];
-        }
+                p.x = wild[pick(random)];
+                p.y = wild[pick(random)];
+                p.z = wild[pick(random)];
+            }
             for (auto& c : colors) c = ZT_RGB32::from_word(uint32_t(random()));
             clear_buffers(host, e.which);
             std::vector<uint32_t> before = host.color_snapshot();
