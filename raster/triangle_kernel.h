@@ -87,14 +87,16 @@ triangle_target make_triangle_target(ZT_Software_Renderer const& renderer, ZT_Re
 struct no_interpolants {
     struct vertex {};
     struct edge {
-        void init(vertex, vertex, int32_t) {}
+        template <class Count>
+        void init(vertex, vertex, Count) {}
         void step() {}
         void advance(int32_t) {}
     };
     struct span {
         void step() {}
     };
-    static span general(edge const&, edge const&, int32_t) { return {}; }
+    template <class Count>
+    static span general(edge const&, edge const&, Count) { return {}; }
     static span first(edge const&) { return {}; }
     static span second(edge const&, edge const&) { return {}; }
 };
@@ -112,7 +114,10 @@ struct depth_test_16 {
     };
     struct edge {
         stepper z;  // 17.15
-        void init(vertex a, vertex b, int32_t rows) { init_z_stepper_17_15(z, a.z, b.z, rows); }
+        template <class Count>
+        void init(vertex a, vertex b, Count rows) {
+            init_z_stepper_17_15(z, a.z, b.z, int32_t(rows));
+        }
         void step() { step_stepper(z); }
         void advance(int32_t k) { advance_stepper_rows(z, k); }
     };
@@ -122,10 +127,12 @@ struct depth_test_16 {
         void step() { step_stepper(z); }
     };
     // From the edges' integer depths: start at the left one, step (right - left) / n, so the
-    // span runs toward the right edge's depth without reaching it.
-    static span general(edge const& l, edge const& r, int32_t n) {
+    // span runs toward the right edge's depth without reaching it. Count is int32_t, or an
+    // integral_constant for a width the kernel has made a constant.
+    template <class Count>
+    static span general(edge const& l, edge const& r, Count n) {
         span s;
-        init_z_stepper_17_15(s.z, depth_from_fixed(l.z.value) & 0xFFFF, depth_from_fixed(r.z.value) & 0xFFFF, n);
+        init_z_stepper_17_15(s.z, depth_from_fixed(l.z.value) & 0xFFFF, depth_from_fixed(r.z.value) & 0xFFFF, int32_t(n));
         return s;
     }
     // Solid spans of one and two pixels: the left edge's own depth, and at the second pixel the
@@ -166,8 +173,9 @@ struct gouraud_direct_shade {
     static vertex vertex_of(ZT_RGB32 color) { return vertex{{color.b2, color.b1, color.b0}}; }
     struct edge {
         stepper c[3];
-        void init(vertex const& a, vertex const& b, int32_t rows) {
-            each_channel([&](int k) { init_edge_step(c[k], a.c[k], b.c[k], rows); });
+        template <class Count>
+        void init(vertex const& a, vertex const& b, Count rows) {
+            each_channel([&](int k) { init_edge_step(c[k], a.c[k], b.c[k], int32_t(rows)); });
         }
         void step() {
             each_channel([&](int k) { step_stepper(c[k]); });
@@ -183,11 +191,13 @@ struct gouraud_direct_shade {
         }
     };
     struct triangle {};
-    // From the edges' integer parts: start at the left one plus a half, step (right - left) / n.
-    static span general(edge const& l, edge const& r, int32_t n) {
+    // From the edges' integer parts: start at the left one plus a half, step (right - left) / n
+    // (Count as for depth_test_16::general).
+    template <class Count>
+    static span general(edge const& l, edge const& r, Count n) {
         span s;
         each_channel([&](int k) {
-            init_stepper_16_16(s.c[k], fixed_integer_part(l.c[k].value), fixed_integer_part(r.c[k].value), n);
+            init_stepper_16_16(s.c[k], fixed_integer_part(l.c[k].value), fixed_integer_part(r.c[k].value), int32_t(n));
         });
         return s;
     }
@@ -240,12 +250,19 @@ enum class short_span_rule : uint8_t {
 
 // ---- addressing
 
-// n words of one value, four at a time where the machine has 16-byte stores.
+// n words of one value, eight at a time (two 16-byte stores) where the machine has them.
 inline void fill_words(uint32_t* p, uint32_t n, uint32_t value) {
     uint32_t k = 0;
 #if KVRV_SSE2_SPANS
     __m128i v = _mm_set1_epi32(int32_t(value));
-    for (; k + 4 <= n; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k), v);
+    for (; k + 8 <= n; k += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k + 4), v);
+    }
+    if (k + 4 <= n) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k), v);
+        k += 4;
+    }
 #endif
     for (; k < n; ++k) p[k] = value;
 }
@@ -340,8 +357,20 @@ struct kernel_edge {
     typename K::depth::edge depth;
     typename K::shade::edge shade;
 
+    // Every stepper of an edge steps over the same rows, so the count's rule (a shift for 1, 2,
+    // 4 and 8, a division otherwise) is chosen once per edge: the steppers see it as a constant.
     void init(kernel_vertex<K> const& a, kernel_vertex<K> const& b, int32_t rows) {
-        init_edge_step(x, a.x, b.x, rows);
+        switch (rows) {
+        case 1: return init_over(a, b, std::integral_constant<int32_t, 1>{});
+        case 2: return init_over(a, b, std::integral_constant<int32_t, 2>{});
+        case 4: return init_over(a, b, std::integral_constant<int32_t, 4>{});
+        case 8: return init_over(a, b, std::integral_constant<int32_t, 8>{});
+        default: return init_over(a, b, rows);
+        }
+    }
+    template <class Count>
+    void init_over(kernel_vertex<K> const& a, kernel_vertex<K> const& b, Count rows) {
+        init_edge_step(x, a.x, b.x, int32_t(rows));
         depth.init(a.depth, b.depth, rows);
         shade.init(a.shade, b.shade, rows);
     }
@@ -396,6 +425,46 @@ inline void put_pixel(triangle_target const& t, typename K::address::cursor& c, 
     K::address::template store<typename K::depth>(c, value, ds);
 }
 
+// A span of n pixels from the cursor c at column l by the general rule: values from the edges'
+// integer parts stepped (right - left) / n. Width is a uint32_t, or an integral_constant when
+// the caller has resolved a short width.
+template <class K, class Width>
+[[gnu::always_inline]] inline void draw_general_span(triangle_target const& t, typename K::address::cursor c, uint32_t l,
+                                                     Width width, kernel_edge<K> const& le, kernel_edge<K> const& re,
+                                                     typename K::shade::triangle const& tri, int32_t buffer_row) {
+    using D = typename K::depth;
+    using S = typename K::shade;
+    using P = typename K::pattern;
+    uint32_t const n = width;
+    typename D::span ds = D::general(le.depth, re.depth, width);
+    typename S::span ss = S::general(le.shade, re.shade, width);
+    typename P::span ps = P::start(t.pattern, int32_t(l), buffer_row);
+    uint32_t k = 0;
+#if KVRV_SSE2_SPANS
+    if constexpr (K::four_pixel_spans) {
+        uint32_t word = 0;
+        if constexpr (S::constant) word = tri.value;
+        k = sse2_span<D::enabled, !S::constant>(c.color, c.depth, n, ds, ss, word);
+        c.color += k;
+        if constexpr (D::enabled) c.depth += k;
+    }
+#endif
+    auto pixel = [&] {
+        put_pixel<K>(t, c, ds, ss, ps, tri, buffer_row);
+        c.next();
+        ds.step();
+        ss.step();
+        ps.step();
+    };
+    if constexpr (std::is_same_v<Width, uint32_t>) {
+        for (; k < n; ++k) pixel();
+    } else {
+        // a constant width below eight: written out pixel by pixel
+#pragma GCC unroll 8
+        for (; k < n; ++k) pixel();
+    }
+}
+
 // The span [l, r) of one row, 0 <= l < r <= width.
 template <class K>
 [[gnu::always_inline]] inline void draw_span(triangle_target const& t, typename K::address::row const& row, int32_t buffer_row, uint32_t l,
@@ -422,26 +491,20 @@ template <class K>
                 return;
             }
         }
-        typename D::span ds = D::general(le.depth, re.depth, int32_t(n));
-        typename S::span ss = S::general(le.shade, re.shade, int32_t(n));
-        typename P::span ps = P::start(t.pattern, int32_t(l), buffer_row);
-        uint32_t k = 0;
-#if KVRV_SSE2_SPANS
         if constexpr (K::four_pixel_spans) {
-            uint32_t word = 0;
-            if constexpr (S::constant) word = tri.value;
-            k = sse2_span<D::enabled, !S::constant>(c.color, c.depth, n, ds, ss, word);
-            c.color += k;
-            if constexpr (D::enabled) c.depth += k;
+            // Below the four-pixel path's minimum the width is made a constant, one instance per
+            // width: the steps' divisions by it become the compiler's exact multiplications and
+            // the pixel loop unrolls.
+            switch (n) {
+            case 3: return draw_general_span<K>(t, c, l, std::integral_constant<uint32_t, 3>{}, le, re, tri, buffer_row);
+            case 4: return draw_general_span<K>(t, c, l, std::integral_constant<uint32_t, 4>{}, le, re, tri, buffer_row);
+            case 5: return draw_general_span<K>(t, c, l, std::integral_constant<uint32_t, 5>{}, le, re, tri, buffer_row);
+            case 6: return draw_general_span<K>(t, c, l, std::integral_constant<uint32_t, 6>{}, le, re, tri, buffer_row);
+            case 7: return draw_general_span<K>(t, c, l, std::integral_constant<uint32_t, 7>{}, le, re, tri, buffer_row);
+            default: break;
+            }
         }
-#endif
-        for (; k < n; ++k) {
-            put_pixel<K>(t, c, ds, ss, ps, tri, buffer_row);
-            c.next();
-            ds.step();
-            ss.step();
-            ps.step();
-        }
+        draw_general_span<K>(t, c, l, n, le, re, tri, buffer_row);
     }
 }
 

@@ -54,7 +54,49 @@ void compare_paths(uint32_t seed) {
     }
 }
 
+// One-row triangles whose single span is exactly `width` pixels, from the first vertex's colour
+// and depth toward the second's, drawn with the four-pixel path allowed (which also resolves
+// short widths as constants) and with the scalar loop only.
+template <class Depth>
+void compare_single_spans(int32_t width, ZT_RGB32 left, ZT_RGB32 right, int32_t left_z, int32_t right_z) {
+    using fast = strip<Depth, gouraud_direct_shade, vector_spans::allowed>;
+    using scalar = strip<Depth, gouraud_direct_shade, vector_spans::scalar_only>;
+    test_host a(C, 67, 40), b(C, 67, 40);
+    ZT_DCI_Point points[3] = {{3, 5, left_z}, {3 + width, 5, right_z}, {3, 6, 30000}};
+    // The third colour is far from both others, so the triangle is never near-flat.
+    ZT_RGB32 colors[3] = {left, right, ZT_RGB32{uint8_t(left.b0 ^ 0x80), uint8_t(left.b1 ^ 0x80), uint8_t(left.b2 ^ 0x80), 255}};
+    triangle_target ta = make_triangle_target(*a.renderer, a.rendition, true, 0);
+    triangle_target tb = make_triangle_target(*b.renderer, b.rendition, true, 0);
+    auto never = [](int32_t) { FAIL() << "the table's colours are not near-flat"; };
+    fill_gouraud_strip<fast, near_flat_rule::against_first>(ta, 3, points, colors, never);
+    fill_gouraud_strip<scalar, near_flat_rule::against_first>(tb, 3, points, colors, never);
+    ASSERT_EQ(a.color_snapshot(), b.color_snapshot());
+    ASSERT_EQ(a.depth_snapshot(), b.depth_snapshot());
+}
+
 }  // namespace
+
+TEST(TriangleKernel, SpansOfEveryShortWidthMatchTheScalarLoop) {
+    // Extreme and odd differences of either sign, where a truncating division and a shift or
+    // a rounding multiplication would part.
+    struct ends {
+        ZT_RGB32 left, right;
+        int32_t left_z, right_z;
+    };
+    ends const cases[] = {
+        {{0, 0, 0, 255}, {255, 255, 255, 255}, 0, 65535},
+        {{255, 255, 255, 255}, {0, 0, 0, 255}, 65535, 0},
+        {{1, 254, 7, 255}, {254, 1, 250, 255}, 65535, 1},
+        {{200, 13, 99, 255}, {3, 250, 100, 255}, 12345, 54321},
+        {{17, 90, 255, 255}, {16, 200, 0, 255}, 40000, 39999},
+    };
+    for (int32_t width = 1; width <= 12; ++width)
+        for (ends const& e : cases) {
+            SCOPED_TRACE(width);
+            compare_single_spans<depth_test_16>(width, e.left, e.right, e.left_z, e.right_z);
+            compare_single_spans<no_depth>(width, e.left, e.right, e.left_z, e.right_z);
+        }
+}
 
 TEST(TriangleKernel, FourPixelSpansWriteWhatTheScalarLoopWrites) {
     compare_paths<depth_test_16, gouraud_direct_shade>(1);
