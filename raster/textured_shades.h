@@ -1,0 +1,282 @@
+// Policies of the textured direct strips and partial triangles on the triangle kernel
+// (raster/triangle_kernel.h) and the partial-triangle walker (raster/partial_triangle.h).
+//
+// A textured pixel may write both buffers, the depth alone, or nothing (a texel outside the
+// image in skip mode, a transparent texel), so the kernel's pixel type of these instances is
+// textured_word, the colour word with what is to be written, and textured_row_address stores
+// it after the depth test. The shade computes the word from the span's texel coordinates, the
+// sampler of the triangle and, when it blends, the destination word.
+//
+// What the textured families keep apart on purpose, each a named policy of textured_shade:
+// - texel_color: modulated (texel bytes times interpolated vertex channels, byte 3 = 255) or
+//   replace (the texel word as it is);
+// - texel_blend: none, or by_alpha (the direct blend rule of raster/direct_blend.h, every
+//   blended pixel storing byte 3 = 255, an opaque texel stored as it is);
+// - channel_scale of the modulated channels: eight_eight ((c << 8) + 0x80, 16.16 steps shifted
+//   right by 8) or times_257 (c x 257 + 1, the alpha-blended strips');
+// - textured_depth_write: with_color (a pixel that writes no colour writes no depth) or
+//   before_texel (a pixel that passes the depth and texel tests writes its depth before its
+//   texel is blended, so a transparent texel still takes the depth: the blended partial
+//   triangles').
+//
+// Texel lookup, shared by every family: iu and iv are the unsigned integer parts of the 16.16
+// U and V; (iu AND u mask) OR (iv AND v mask) non-zero means outside (nothing written);
+// otherwise the texel is column iu AND (W - 1) of image row (H - 1) - (iv AND (H - 1)): texel
+// coordinate v = 0 addresses the last row of the image's row table.
+#pragma once
+#include <cstdint>
+
+#include "raster/direct_blend.h"
+#include "raster/partial_triangle.h"
+#include "raster/texture_access.h"
+#include "raster/triangle_kernel.h"
+
+// ---- what a textured pixel writes
+
+enum class texel_write : uint8_t {
+    nothing,          // outside texel, or transparent where depth goes with colour
+    depth_only,       // transparent texel of a family that writes depth before the texel
+    depth_and_color,  // the word and the depth
+};
+
+// The kernel's pixel value of the textured instances. Constructed from a word it is a pixel
+// written whole (the contrast colour of opaque patterns).
+struct textured_word {
+    uint32_t value = 0;
+    texel_write write = texel_write::depth_and_color;
+    textured_word() = default;
+    explicit textured_word(uint32_t word) : value(word) {}
+    textured_word(uint32_t word, texel_write what) : value(word), write(what) {}
+};
+
+// Pixels through the row tables with the depth test: a pixel whose depth is at most the
+// stored one stores what its textured_word says; a failing pixel writes nothing.
+struct textured_row_address : row_table_address<uint32_t, true> {
+    template <class Depth>
+    static void store(cursor& c, textured_word w, typename Depth::span const& ds) {
+        static_assert(Depth::enabled, "textured pixels are always depth tested");
+        uint16_t const d = ds.depth();
+        if (w.write == texel_write::nothing || d > *c.depth) return;
+        *c.depth = d;
+        if (w.write == texel_write::depth_and_color) *c.color = w.value;
+    }
+};
+
+// ---- policies
+
+enum class texel_color : uint8_t { modulated, replace };
+enum class texel_blend : uint8_t { none, by_alpha };
+enum class channel_scale : uint8_t { eight_eight, times_257 };
+enum class textured_depth_write : uint8_t { with_color, before_texel };
+
+// The 16.16 channel edge of a colour byte from c0 to c1 over n rows, rescaled to 8.8: the value
+// (c0 << 8) + 0x80 (logical shift of (c0 << 16) + 0x8000) and the step (16.16 step) >> 8,
+// arithmetic, so a falling channel may drift below its lower vertex by a unit per row.
+constexpr void init_channel_8_8(stepper& s, int32_t c0, int32_t c1, int32_t n) {
+    init_stepper_16_16(s, c0, c1, n);
+    shift_step_pair(s, 8);
+}
+
+// The channel edge of the alpha-blended strips: the value c0 x 257 + 1 (byte 255 is 65536,
+// byte 0 is 1) and the step (((c1 - c0) x 257 x 65536) / n) >> 16, the product formed in 64
+// bits, divided with truncation toward zero, by a right shift for n of 1, 2, 4 and 8, and the
+// result shifted arithmetically. An edge of 0 rows is never stepped.
+constexpr void init_channel_257(stepper& s, int32_t c0, int32_t c1, int32_t n) {
+    s.value = c0 * 257 + 1;
+    int64_t const p = int64_t(c1 - c0) * 257 * 65536;
+    int64_t q = 0;
+    switch (n) {
+    case 0: q = p; break;
+    case 1: q = p; break;
+    case 2: q = p >> 1; break;
+    case 4: q = p >> 2; break;
+    case 8: q = p >> 3; break;
+    default: q = p / n; break;
+    }
+    s.step = int32_t(q >> 16);
+}
+
+template <texel_color Color, texel_blend Blend, channel_scale Scale, textured_depth_write DepthWrite>
+struct textured_shade {
+    static constexpr bool constant = false;
+    static constexpr bool modulated = Color == texel_color::modulated;
+    static constexpr bool blended = Blend == texel_blend::by_alpha;
+    // Channels of colour bytes 2, 1, 0 and, when blended, 3 (alpha); none for replace.
+    static constexpr int channels = modulated ? (blended ? 4 : 3) : 0;
+    static constexpr int stored_channels = channels ? channels : 1;
+
+    struct vertex {
+        int32_t u, v;                   // texel coordinates
+        int32_t c[stored_channels]{};   // colour bytes 2, 1, 0, 3 (modulated)
+    };
+    struct edge {
+        stepper u, v;  // 16.16
+        stepper c[stored_channels];
+        template <class Count>
+        void init(vertex const& a, vertex const& b, Count rows) {
+            int32_t const n = int32_t(rows);
+            init_stepper_16_16(u, a.u, b.u, n);
+            init_stepper_16_16(v, a.v, b.v, n);
+            for (int k = 0; k < channels; ++k) {
+                if constexpr (Scale == channel_scale::times_257) {
+                    init_channel_257(c[k], a.c[k], b.c[k], n);
+                } else {
+                    init_channel_8_8(c[k], a.c[k], b.c[k], n);
+                }
+            }
+        }
+        void step() {
+            step_stepper(u);
+            step_stepper(v);
+            for (int k = 0; k < channels; ++k) step_stepper(c[k]);
+        }
+        void advance(int32_t rows) {
+            advance_stepper_rows(u, rows);
+            advance_stepper_rows(v, rows);
+            for (int k = 0; k < channels; ++k) advance_stepper_rows(c[k], rows);
+        }
+    };
+    struct span {
+        stepper u, v;  // 16.16
+        stepper c[stored_channels];
+        // 1 at the midpoint pixel of a two-pixel span, whose channels hold the sum of both
+        // edges': the product with the texel byte is halved there.
+        uint32_t halve = 0;
+        void step() {
+            step_stepper(u);
+            step_stepper(v);
+            for (int k = 0; k < channels; ++k) step_stepper(c[k]);
+        }
+        // Moves the span's start right by k pixels (the partial triangles' clipped spans).
+        friend void advance_span(span& s, int32_t k) {
+            advance_stepper_rows(s.u, k);
+            advance_stepper_rows(s.v, k);
+            for (int c = 0; c < channels; ++c) advance_stepper_rows(s.c[c], k);
+        }
+    };
+    struct triangle {
+        texture_sampler const* sampler;
+    };
+
+    // A vertex from its texture parameter (and colour, modulated): U = W x u and V = H x v in
+    // single precision, truncated toward zero.
+    static vertex vertex_of(texture_sampler const& s, ZT_Parameter const& p, ZT_RGB32 const* color) {
+        vertex out{truncate_float_to_int(float(s.width) * p.u), truncate_float_to_int(float(s.height) * p.v), {}};
+        if constexpr (modulated) {
+            uint8_t const bytes[4] = {color->b2, color->b1, color->b0, color->b3};
+            for (int k = 0; k < channels; ++k) out.c[k] = bytes[k];
+        }
+        return out;
+    }
+
+    // U and V from the edges' integer parts (read unsigned) plus a half; channels from the edges'
+    // values stepped (right - left) / n.
+    template <class Count>
+    static span general(edge const& l, edge const& r, Count count) {
+        int32_t const n = int32_t(count);
+        span s;
+        init_stepper_16_16(s.u, fixed_integer_part(l.u.value), fixed_integer_part(r.u.value), n);
+        init_stepper_16_16(s.v, fixed_integer_part(l.v.value), fixed_integer_part(r.v.value), n);
+        for (int k = 0; k < channels; ++k) init_integer_step(s.c[k], l.c[k].value, r.c[k].value, n);
+        return s;
+    }
+    // Solid spans of one and two pixels: the left edge's values, and at the second pixel U and V
+    // the edges' unsigned mean, the channels their sum (halved after the product).
+    static span first(edge const& l) {
+        span s;
+        s.u = l.u;
+        s.v = l.v;
+        for (int k = 0; k < channels; ++k) s.c[k] = l.c[k];
+        return s;
+    }
+    static span second(edge const& l, edge const& r) {
+        span s;
+        s.u = stepper{wrap::shr_logical(wrap::add(l.u.value, r.u.value), 1), 0};
+        s.v = stepper{wrap::shr_logical(wrap::add(l.v.value, r.v.value), 1), 0};
+        for (int k = 0; k < channels; ++k) s.c[k] = stepper{wrap::add(l.c[k].value, r.c[k].value), 0};
+        s.halve = 1;
+        return s;
+    }
+
+    // Channel k times a texel byte: bits 16 to 23 of the 32-bit product (halved at a midpoint).
+    static uint32_t modulate(span const& s, int k, uint32_t texel_byte) {
+        return ((uint32_t(s.c[k].value) * texel_byte) >> (16 + s.halve)) & 0xFFu;
+    }
+
+    static textured_word color(span const& s, triangle const& tri, uint32_t const* destination, int32_t) {
+        texture_sampler const& sampler = *tri.sampler;
+        uint32_t const iu = fixed_integer_part(s.u.value);
+        uint32_t const iv = fixed_integer_part(s.v.value);
+        if (((iu & uint32_t(sampler.u_outside)) | (iv & uint32_t(sampler.v_outside))) != 0) return {0, texel_write::nothing};
+        int32_t const column = int32_t(iu & uint32_t(sampler.width_mask));
+        int32_t const row = sampler.height_mask - int32_t(iv & uint32_t(sampler.height_mask));
+        uint32_t const texel = texel_address(sampler, column, row)->word();
+        if constexpr (!modulated && !blended) {
+            return {texel, texel_write::depth_and_color};
+        } else {
+            uint32_t source = texel & 0x00FFFFFFu;
+            if constexpr (modulated) {
+                source = modulate(s, 0, (texel >> 16) & 0xFF) << 16 | modulate(s, 1, (texel >> 8) & 0xFF) << 8 |
+                         modulate(s, 2, texel & 0xFF);
+            }
+            if constexpr (!blended) {
+                return {0xFF000000u | source, texel_write::depth_and_color};
+            } else {
+                uint32_t const a = modulated ? modulate(s, 3, texel >> 24) : texel >> 24;
+                if (a == 255) return {0xFF000000u | source, texel_write::depth_and_color};
+                if (a == 0) {
+                    return {0, DepthWrite == textured_depth_write::before_texel ? texel_write::depth_only
+                                                                                : texel_write::nothing};
+                }
+                return {0xFF000000u | blend_color_bytes(*destination, source, a), texel_write::depth_and_color};
+            }
+        }
+    }
+};
+
+// The four shades of the direct textured families.
+using textured_modulated_shade =
+    textured_shade<texel_color::modulated, texel_blend::none, channel_scale::eight_eight, textured_depth_write::with_color>;
+using textured_replace_shade =
+    textured_shade<texel_color::replace, texel_blend::none, channel_scale::eight_eight, textured_depth_write::with_color>;
+// Blended strips: channels scaled by 257; a transparent texel writes nothing, depth included.
+using textured_blend_modulated_shade =
+    textured_shade<texel_color::modulated, texel_blend::by_alpha, channel_scale::times_257, textured_depth_write::with_color>;
+using textured_blend_replace_shade =
+    textured_shade<texel_color::replace, texel_blend::by_alpha, channel_scale::times_257, textured_depth_write::with_color>;
+// Blended partial triangles: 8.8 channels; depth is written before the texel is blended.
+using textured_blend_modulated_partial_shade = textured_shade<texel_color::modulated, texel_blend::by_alpha,
+                                                              channel_scale::eight_eight, textured_depth_write::before_texel>;
+using textured_blend_replace_partial_shade = textured_shade<texel_color::replace, texel_blend::by_alpha,
+                                                            channel_scale::eight_eight, textured_depth_write::before_texel>;
+
+// ---- partial triangles
+
+// A textured triangle of a crossing strip (three consecutive points, with their colours or
+// null and their texture parameters): used as it stands when its points lie within the limit
+// rectangle, else cut to it, the clipper carrying colours and texture parameters to the
+// vertices it makes, and its clipper strip handed on triangle by triangle.
+// draw(points, colours, parameters) receives three of each (colours null when none are given).
+template <class Draw>
+void for_each_limited_textured_triangle(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
+                                        ZT_DCI_Point const* points, ZT_RGB32 const* colors,
+                                        ZT_Parameter const* parameters, Draw draw) {
+    int16_t codes[3];
+    ZD_Clip(limit_rectangle, 3, points, codes);
+    if ((codes[0] | codes[1] | codes[2]) == 0) {
+        draw(points, colors, parameters);
+        return;
+    }
+    KVRV_DEBUG_COUNT("limit_clip");
+    int32_t n = 0;
+    ZT_DCI_Point positions[clip_capacity];
+    ZT_RGB32 clipped_colors[clip_capacity];
+    ZT_Parameter clipped_parameters[clip_capacity];
+    ZT_RGB32 const* const c = colors;
+    clip_triangle_to_rectangle(renderer, rendition, points[0], points[1], points[2], c, c ? c + 1 : nullptr,
+                               c ? c + 2 : nullptr, parameters, parameters + 1, parameters + 2, 0.0f, 0.0f, 0.0f,
+                               nullptr, nullptr, nullptr, limit_rectangle, n, positions, c ? clipped_colors : nullptr,
+                               clipped_parameters, nullptr, nullptr);
+    for (int32_t j = 0; j + 2 < n; ++j)
+        draw(positions + j, c ? clipped_colors + j : nullptr, clipped_parameters + j);
+}

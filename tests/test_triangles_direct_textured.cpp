@@ -1,0 +1,653 @@
+// Textured direct strips of case C, with and without blending: texel addressing and the row
+// flip, wrap modes, modulation and replacement, byte 3, the depth rules, the blend, routing to
+// the host routines, clipped strips against whole ones, and hostile input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "raster/debug_counters.h"
+#include "raster/direct_blend.h"
+#include "support/test_host.h"
+#include "support/triangle_helpers.h"
+#include "triangles_direct/textured_direct.h"
+#include "triangles_direct/triangles_direct.h"
+
+namespace {
+
+using points_t = std::vector<ZT_DCI_Point>;
+using colors_t = std::vector<ZT_RGB32>;
+using parameters_t = std::vector<ZT_Parameter>;
+
+ZT_RGB32 rgb(uint32_t word) { return ZT_RGB32::from_word(word); }
+
+constexpr uint32_t background = 0x11223344;
+
+// A host with the depth test on, depths far and every pixel the background; the rendition's
+// material holds a texture of the given size whose texels are all 0.
+struct textured_host : test_host {
+    ZT_Handle<ZT_Texture> texture;
+    explicit textured_host(action_case which = C, int32_t width = 16, int32_t height = 16, ZT_Int_XY origin = {0, 0})
+        : test_host(which, width, height, origin) {
+        clip().hidden_surface = 1;
+        fill_depths(0xFFFF);
+        fill_pixels(background);
+        set_texture(8, 8);
+    }
+    ZT_Texture& set_texture(int32_t width, int32_t height, int32_t format = ZT_FORMAT_RGB32) {
+        texture.reset(new ZT_Texture(new ZT_Shared_Image(width, height, format)));
+        auto* material = new ZT_Basic_Material;
+        material->face_texture = texture;
+        color().material.reset(material);
+        return *texture;
+    }
+    ZT_Shared_Image& image() { return *texture->texture_image; }
+    // Texel `column` of row `row` of the image's rows table.
+    uint32_t& texel(int32_t column, int32_t row) { return reinterpret_cast<uint32_t*>(image().rows[row])[column]; }
+};
+
+// An action of the textured slots, with integer or float points.
+struct textured_action {
+    char const* name;
+    action_case which;
+    char const* host_routine;
+    ZT_Textured_DCI_Action integer;
+    ZT_Textured_2D_Action floats;
+};
+
+std::vector<textured_action> const actions{
+    {"dci", C, "ZD_Standard_Draw_DCI_Textured_Polytriangle", draw_dci_textured_polytriangle_direct_depth, nullptr},
+    {"dc", C, "ZD_Standard_Draw_DC_Textured_Polytriangle", nullptr, draw_dc_textured_polytriangle_direct_depth},
+    {"2di", C, "ZD_Standard_Draw_2DI_Textured_Polytriangle", draw_2di_textured_polytriangle_direct_depth, nullptr},
+    {"2d", C, "ZD_Standard_Draw_2D_Textured_Polytriangle", nullptr, draw_2d_textured_polytriangle_direct_depth},
+    {"dci blend", C_BLEND, "ZD_Standard_Draw_DCI_Textured_Polytriangle",
+     draw_dci_textured_polytriangle_direct_blend_depth, nullptr},
+    {"dc blend", C_BLEND, "ZD_Standard_Draw_DC_Textured_Polytriangle", nullptr,
+     draw_dc_textured_polytriangle_direct_blend_depth},
+    {"2di blend", C_BLEND, "ZD_Standard_Draw_2DI_Textured_Polytriangle",
+     draw_2di_textured_polytriangle_direct_depth_blend, nullptr},
+    {"2d blend", C_BLEND, "ZD_Standard_Draw_2D_Textured_Polytriangle", nullptr,
+     draw_2d_textured_polytriangle_direct_depth_blend},
+};
+
+// The call's arguments as the action receives them (float points made from the integers).
+struct textured_call {
+    points_t points;
+    std::vector<ZT_Point> float_points;
+    colors_t colors;
+    parameters_t parameters;
+    std::vector<float> floats;
+    std::vector<ZT_Vector> normals;
+    bool with_colors = true;
+    bool with_normals = false;
+
+    void draw(test_host& host, textured_action const& a) {
+        float_points.clear();
+        for (ZT_DCI_Point const& p : points) float_points.push_back({float(p.x), float(p.y), float(p.z)});
+        floats.assign(points.size(), 0.0f);
+        normals.assign(points.size(), ZT_Vector{0, 0, 1});
+        ZT_RGB32 const* c = with_colors ? colors.data() : nullptr;
+        ZT_Vector const* n = with_normals ? normals.data() : nullptr;
+        int32_t const count = int32_t(points.size());
+        if (a.integer) {
+            a.integer(host.renderer, host.rendition, count, points.data(), c, parameters.data(), floats.data(), n);
+        } else {
+            a.floats(host.renderer, host.rendition, count, float_points.data(), c, parameters.data(), floats.data(), n);
+        }
+    }
+    void const* point_pointer(textured_action const& a) const {
+        return a.integer ? static_cast<void const*>(points.data()) : static_cast<void const*>(float_points.data());
+    }
+};
+
+// The square [0, 8) x [0, 8) at depth z as a strip of two triangles whose texture parameters
+// put texel column x and texel v = y at pixel (x, y) of an 8 by 8 texture (scaled by `scale`).
+textured_call square(int32_t z = 100, ZT_RGB32 color = rgb(0xFFFFFFFF), float scale = 1.0f) {
+    textured_call c;
+    c.points = {{0, 0, z}, {8, 0, z}, {0, 8, z}, {8, 8, z}};
+    for (ZT_DCI_Point const& p : c.points) c.parameters.push_back({scale * float(p.x) / 8, scale * float(p.y) / 8, 0});
+    c.colors.assign(4, color);
+    return c;
+}
+
+// Texels that name their column and row: byte 0 the column, byte 1 the row, bytes 2 and 3 given.
+void name_texels(textured_host& host, uint8_t byte2 = 0x40, uint8_t alpha = 0xFF) {
+    for (int32_t r = 0; r < host.image().height; ++r)
+        for (int32_t c = 0; c < host.image().width; ++c)
+            host.texel(c, r) = uint32_t(alpha) << 24 | uint32_t(byte2) << 16 | uint32_t(r) << 8 | uint32_t(c);
+}
+
+// The modulation rule: bits 16 to 23 of texel byte times the 8.8 channel of a vertex byte.
+uint32_t modulated_byte(uint32_t vertex_byte, uint32_t texel_byte) {
+    return (((vertex_byte << 8) + 0x80) * texel_byte >> 16) & 0xFF;
+}
+
+uint32_t modulated_word(ZT_RGB32 vertex, uint32_t texel) {
+    return 0xFF000000u | modulated_byte(vertex.b2, (texel >> 16) & 0xFF) << 16 |
+           modulated_byte(vertex.b1, (texel >> 8) & 0xFF) << 8 | modulated_byte(vertex.b0, texel & 0xFF);
+}
+
+textured_action const& action_named(char const* name) {
+    for (textured_action const& a : actions)
+        if (std::string(a.name) == name) return a;
+    throw std::runtime_error(name);
+}
+
+}  // namespace
+
+// ---- texels, modulation, byte 3
+
+TEST(TexturedStrip, TexelColumnIsUAndTexelVZeroIsTheLastRow) {
+    // Every action that draws a strip lying inside the clip rectangle, replace and modulated
+    // by white: pixel (x, y) shows texel column x of image row 7 - y.
+    for (textured_action const& a : actions) {
+        for (bool modulate : {false, true}) {
+            SCOPED_TRACE(testing::Message() << a.name << (modulate ? " modulated" : " replace"));
+            textured_host host(a.which);
+            name_texels(host);
+            host.texture->modulate_flag = modulate;
+            textured_call call = square();
+            call.draw(host, a);
+            for (int32_t y = 0; y < 8; ++y)
+                for (int32_t x = 0; x < 8; ++x) {
+                    uint32_t texel = host.texel(x, 7 - y);
+                    uint32_t expected = modulate ? modulated_word(rgb(0xFFFFFFFF), texel) : texel;
+                    if (modulate && a.which == C_BLEND) expected = texel;  // 65536 x byte >> 16 is the byte
+                    ASSERT_EQ(host.pixel(x, y), expected) << x << ", " << y;
+                    ASSERT_EQ(host.depth(x, y), 100) << x << ", " << y;
+                }
+            EXPECT_EQ(host.pixel(8, 0), background);
+            EXPECT_EQ(host.pixel(0, 8), background);
+        }
+    }
+}
+
+TEST(TexturedStrip, ModulationOfATexelByAVertexColour) {
+    struct Case {
+        uint8_t vertex, texel, expected;
+    } const cases[] = {
+        {255, 255, 254},  // white on white
+        {0, 255, 0},      // a vertex byte 0 gives 0 for every texel
+        {0, 17, 0},
+        {128, 255, 127},
+        {255, 0, 0},
+        {100, 200, 78},  // (25728 x 200) >> 16
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.vertex) << " x " << int(c.texel));
+        textured_host host;
+        host.texture->modulate_flag = 1;
+        for (int32_t r = 0; r < 8; ++r)
+            for (int32_t col = 0; col < 8; ++col) host.texel(col, r) = 0x00u << 24 | uint32_t(c.texel) * 0x010101u;
+        textured_call call = square(100, ZT_RGB32{c.vertex, c.vertex, c.vertex, 0});
+        call.draw(host, action_named("dci"));
+        // byte 3 is 255 whatever the texel's and the vertex's alpha
+        EXPECT_EQ(host.pixel(3, 3), 0xFF000000u | uint32_t(c.expected) * 0x010101u);
+    }
+}
+
+TEST(TexturedStrip, ReplaceStoresTheTexelWordWholeAndModulateWithoutColoursReplaces) {
+    for (bool modulate_flag : {false, true}) {
+        textured_host host;
+        host.texture->modulate_flag = modulate_flag;
+        name_texels(host, 0x99, 0x00);  // alpha 0: no alpha test without blending
+        textured_call call = square(300);
+        call.with_colors = !modulate_flag;  // modulate flag with colours null: replace, not the host
+        call.draw(host, action_named("dci"));
+        EXPECT_EQ(host.pixel(2, 5), host.texel(2, 2));
+        EXPECT_EQ(host.pixel(2, 5) >> 24, 0u);
+        EXPECT_EQ(host.depth(2, 5), 300);
+        EXPECT_TRUE(journal_of("ZD_Standard_Draw_DCI_Textured_Polytriangle").empty());
+    }
+}
+
+// ---- wrap modes
+
+TEST(TexturedStrip, SkipModeLeavesOutsideTexelsUntouchedAndRepeatWraps) {
+    // The square with parameters 0 to 2 puts U = V = 0 .. 15 over an 8 by 8 texture.
+    struct Case {
+        int32_t wrap_u, wrap_v;
+    } const cases[] = {{ZT_WRAP_SKIP, ZT_WRAP_SKIP}, {ZT_WRAP_REPEAT, ZT_WRAP_SKIP}, {ZT_WRAP_SKIP, ZT_WRAP_REPEAT},
+                       {ZT_WRAP_REPEAT, ZT_WRAP_REPEAT}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wrap " << c.wrap_u << ", " << c.wrap_v);
+        textured_host host(C, 16, 16);
+        name_texels(host);
+        host.texture->wrap_u = c.wrap_u;
+        host.texture->wrap_v = c.wrap_v;
+        textured_call call = square(100, rgb(0xFFFFFFFF), 2.0f);
+        for (ZT_DCI_Point& p : call.points) p.x *= 2, p.y *= 2;
+        call.draw(host, action_named("dci"));
+        for (int32_t y = 0; y < 16; ++y)
+            for (int32_t x = 0; x < 16; ++x) {
+                bool outside = (c.wrap_u == ZT_WRAP_SKIP && x >= 8) || (c.wrap_v == ZT_WRAP_SKIP && y >= 8);
+                ASSERT_EQ(host.pixel(x, y), outside ? background : host.texel(x & 7, 7 - (y & 7))) << x << ", " << y;
+                ASSERT_EQ(host.depth(x, y), outside ? 0xFFFF : 100) << x << ", " << y;
+            }
+    }
+}
+
+TEST(TexturedStrip, EdgeCoordinatesOfAParameterOneAndOfANegativeOne) {
+    // A 64 by 64 texture: the parameters (1, 1) give U = V = 64, which skip mode leaves out and
+    // repeat draws as column 0 of image row 63; U = V = -1 enters as 65535: skipped, or texel
+    // 63 of row 0 when repeating.
+    struct Case {
+        float parameter;
+        int32_t wrap;
+        int32_t column, row;  // -1: not drawn
+    } const cases[] = {
+        {1.0f, ZT_WRAP_SKIP, -1, -1},
+        {1.0f, ZT_WRAP_REPEAT, 0, 63},
+        {-1.0f / 64, ZT_WRAP_SKIP, -1, -1},
+        {-1.0f / 64, ZT_WRAP_REPEAT, 63, 0},
+        {0.99999994f, ZT_WRAP_SKIP, 63, 0},  // 63.999996 truncated
+        {-0.5f / 64, ZT_WRAP_SKIP, 0, 63},   // -0.5 truncated toward zero
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.parameter << " wrap " << c.wrap);
+        textured_host host;
+        host.set_texture(64, 64);
+        for (int32_t r = 0; r < 64; ++r)
+            for (int32_t col = 0; col < 64; ++col) host.texel(col, r) = 0xFF000000u | uint32_t(r) << 8 | uint32_t(col);
+        host.texture->wrap_u = host.texture->wrap_v = c.wrap;
+        textured_call call;
+        call.points = {{0, 0, 5}, {6, 0, 5}, {0, 6, 5}};
+        call.parameters.assign(3, ZT_Parameter{c.parameter, c.parameter, 0});
+        call.colors.assign(3, rgb(0xFFFFFFFF));
+        call.draw(host, action_named("dci"));
+        uint32_t expected = c.column < 0 ? background : host.texel(c.column, c.row);
+        for (int32_t y = 0; y < 6; ++y)
+            for (int32_t x = 0; x < 6 - y; ++x) ASSERT_EQ(host.pixel(x, y), expected) << x << ", " << y;
+    }
+}
+
+TEST(TexturedStrip, SixtyFourPointStripsAndLongerOnesDrawAlike) {
+    // The DC converters round into a frame array up to 64 points and a heap one beyond.
+    for (int32_t n : {64, 65, 200}) {
+        SCOPED_TRACE(n);
+        textured_host host;
+        name_texels(host);
+        textured_call call;
+        for (int32_t i = 0; i < n; ++i) {
+            ZT_DCI_Point p{(i / 2) % 2 == 0 ? 0 : 8, i % 2 == 0 ? 0 : 8, 100};
+            call.points.push_back(p);
+            call.parameters.push_back({float(p.x) / 8, float(p.y) / 8, 0});
+        }
+        call.colors.assign(size_t(n), rgb(0xFFFFFFFF));
+        call.draw(host, action_named("dc"));
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 8; ++x) ASSERT_EQ(host.pixel(x, y), host.texel(x, 7 - y)) << x << ", " << y;
+    }
+}
+
+// ---- depth
+
+TEST(TexturedStrip, DepthTestAndWrite) {
+    // Equal depth passes, a nearer stored depth keeps both buffers, and a texel outside the
+    // image in skip mode writes no depth.
+    for (textured_action const& a : actions) {
+        SCOPED_TRACE(a.name);
+        textured_host host(a.which);
+        name_texels(host);
+        host.texture->wrap_u = ZT_WRAP_SKIP;
+        host.set_depth(1, 1, 100);  // equal: drawn
+        host.set_depth(2, 1, 99);   // nearer: kept
+        host.face().depth_offset = 20;
+        textured_call call = square(80, rgb(0xFFFFFFFF), 1.0f);
+        call.parameters[1].u = call.parameters[3].u = 1.5f;  // U from 0 to 12 over 8 pixels
+        call.draw(host, a);
+        EXPECT_EQ(host.depth(1, 1), 100);
+        EXPECT_NE(host.pixel(1, 1), background);
+        EXPECT_EQ(host.depth(2, 1), 99);
+        EXPECT_EQ(host.pixel(2, 1), background);
+        EXPECT_EQ(host.depth(7, 1), 0xFFFF);  // U = 10: outside
+        EXPECT_EQ(host.pixel(7, 1), background);
+    }
+}
+
+// ---- blending
+
+TEST(TexturedBlend, ReplaceBlendsByTexelAlpha) {
+    struct Case {
+        uint32_t texel;
+        uint32_t expected;  // 0: nothing written
+        bool depth_written;
+    } const cases[] = {
+        {0x80C8C8C8, 0xFF969696, true},  // (200 x 128 + 100 x 127) / 255 = 150
+        {0xFF0A141E, 0xFF0A141E, true},  // opaque: the texel word
+        {0x00C8C8C8, 0, false},          // transparent: neither buffer
+        {0x01FF0000, 0xFF646363, true},  // (255 + 100 x 254) / 255 = 100.6, (100 x 254) / 255 = 99.6
+    };
+    for (textured_action const& a : actions) {
+        if (a.which != C_BLEND) continue;
+        for (Case const& c : cases) {
+            SCOPED_TRACE(testing::Message() << a.name << " texel " << std::hex << c.texel);
+            textured_host host(a.which);
+            host.fill_pixels(0x05646464);
+            for (int32_t r = 0; r < 8; ++r)
+                for (int32_t col = 0; col < 8; ++col) host.texel(col, r) = c.texel;
+            textured_call call = square(100);
+            call.with_colors = false;
+            call.draw(host, a);
+            EXPECT_EQ(host.pixel(4, 4), c.expected ? c.expected : 0x05646464u);
+            EXPECT_EQ(host.depth(4, 4), c.depth_written ? 100 : 0xFFFF);
+        }
+    }
+}
+
+TEST(TexturedBlend, ModulatedStripsScaleChannelsBy257) {
+    // A vertex alpha of 128 with an opaque texel: a = (32897 x 255) >> 16 = 128, a blend; white
+    // vertices give the texel bytes themselves.
+    textured_host host(C_BLEND);
+    host.texture->modulate_flag = 1;
+    host.fill_pixels(0x00646464);
+    for (int32_t r = 0; r < 8; ++r)
+        for (int32_t col = 0; col < 8; ++col) host.texel(col, r) = 0xFFC8C8C8;
+    textured_call call = square(100, ZT_RGB32{255, 255, 255, 128});
+    call.draw(host, action_named("dci blend"));
+    EXPECT_EQ(host.pixel(4, 4), 0xFF000000u | blend_color_bytes(0x646464, 0xC8C8C8, 128));
+    EXPECT_EQ(host.pixel(4, 4), 0xFF969696u);
+}
+
+TEST(TexturedBlend, PartialTrianglesCarry88ChannelsAndWriteDepthBeforeTheTexel) {
+    // A strip crossing the clip rectangle: its pixels inside come from the partial triangle.
+    // Vertex alpha 255 with texel alpha 255 gives 254 there (a blend), vertex byte 128 with
+    // texel byte 255 gives 127; the same strip inside the rectangle gives 128 and stores.
+    for (bool crossing : {true, false}) {
+        SCOPED_TRACE(crossing ? "crossing" : "inside");
+        textured_host host(C_BLEND);
+        host.texture->modulate_flag = 1;
+        host.fill_pixels(0x00000000);
+        for (int32_t r = 0; r < 8; ++r)
+            for (int32_t col = 0; col < 8; ++col) host.texel(col, r) = 0xFFFFFFFF;
+        textured_call call = square(100, ZT_RGB32{128, 128, 128, 255});
+        if (crossing) host.clip().clip_rectangle = {0, 5, 0, 15};
+        call.draw(host, action_named("2di blend"));
+        uint32_t expected = crossing ? 0xFF000000u | blend_color_bytes(0, 0x7F7F7F, 254) : 0xFF808080u;
+        EXPECT_EQ(host.pixel(3, 3), expected);
+        EXPECT_EQ(host.pixel(6, 3), crossing ? 0u : 0xFF808080u);
+    }
+    // A transparent texel: the partial triangle takes the depth and keeps the colour; the
+    // strip drawn whole keeps both.
+    for (bool crossing : {true, false}) {
+        SCOPED_TRACE(crossing ? "transparent crossing" : "transparent inside");
+        textured_host host(C_BLEND);
+        textured_call call = square(100);
+        call.with_colors = false;
+        if (crossing) host.clip().clip_rectangle = {0, 5, 0, 15};
+        call.draw(host, action_named("2di blend"));
+        EXPECT_EQ(host.pixel(3, 3), background);
+        EXPECT_EQ(host.depth(3, 3), crossing ? 100 : 0xFFFF);
+    }
+}
+
+// ---- patterns
+
+TEST(TexturedStrip, PatternsDrawTheirContrastColourAndDepthOrNothing) {
+    // User bitmap of alternate columns: set bits are the contrast colour when opaque, nothing
+    // (depth included) otherwise; clear bits are textured. Partial triangles are drawn solid.
+    for (textured_action const& a : actions) {
+        for (bool opaque : {true, false}) {
+            SCOPED_TRACE(testing::Message() << a.name << (opaque ? " opaque" : " transparent"));
+            textured_host host(a.which);
+            name_texels(host);
+            set_user_pattern(host, {0x55}, 8, 1, 1);
+            host.face().pattern = 74;
+            host.mode().pattern_flags = opaque ? ZT_PATTERN_OPAQUE : 0;
+            host.color().contrast_color = rgb(0x12345678);
+            textured_call call = square(100);
+            call.with_colors = false;
+            call.draw(host, a);
+            for (int32_t x = 0; x < 8; ++x) {
+                bool set = x % 2 == 0;
+                uint32_t expected = set ? (opaque ? 0x12345678u : background) : host.texel(x, 5);
+                ASSERT_EQ(host.pixel(x, 2), expected) << x;
+                ASSERT_EQ(host.depth(x, 2), set && !opaque ? 0xFFFF : 100) << x;
+            }
+        }
+    }
+}
+
+TEST(TexturedStrip, PatternsThatPaintNothingDrawNothing) {
+    struct Case {
+        int32_t pattern, flags;
+    } const cases[] = {{0, 0}, {64, ZT_PATTERN_INVERT}};
+    for (Case const& c : cases) {
+        textured_host host;
+        name_texels(host);
+        host.face().pattern = c.pattern;
+        host.mode().pattern_flags = c.flags;
+        square().draw(host, action_named("dci"));
+        EXPECT_EQ(host.pixel(3, 3), background);
+        EXPECT_EQ(host.depth(3, 3), 0xFFFF);
+        host.mode().pattern_flags = c.flags | ZT_PATTERN_OPAQUE;  // drawn through their bitmaps
+        square().draw(host, action_named("dci"));
+        EXPECT_EQ(host.depth(3, 3), 100);
+    }
+}
+
+// ---- routing
+
+TEST(TexturedRouting, UndrawableSetUpsGoToTheHostRoutineWithTheArgumentsUnchanged) {
+    struct Case {
+        char const* name;
+        void (*set_up)(textured_host&, textured_call&);
+    } const cases[] = {
+        {"pattern 75", [](textured_host& h, textured_call&) { h.face().pattern = 75; }},
+        {"hidden-surface flag clear", [](textured_host& h, textured_call&) { h.clip().hidden_surface = 0; }},
+        {"perspective", [](textured_host& h, textured_call&) { h.mode().texture_flags = ZT_TEXTURE_PERSPECTIVE; }},
+        {"host-only flag", [](textured_host& h, textured_call&) { h.texture->host_only_flag = 1; }},
+        {"wrap u 1", [](textured_host& h, textured_call&) { h.texture->wrap_u = 1; }},
+        {"wrap v 3", [](textured_host& h, textured_call&) { h.texture->wrap_v = 3; }},
+        {"lit with normals",
+         [](textured_host& h, textured_call& c) {
+             h.color().lighting.reset(new ZT_Basic_Material);
+             c.with_normals = true;
+         }},
+        {"no material", [](textured_host& h, textured_call&) { h.color().material.reset(); }},
+        {"no texture", [](textured_host& h, textured_call&) { h.color().material.reset(new ZT_Basic_Material); }},
+        {"no image", [](textured_host& h, textured_call&) { h.texture->texture_image.reset(); }},
+        {"8-bit image", [](textured_host& h, textured_call&) { h.set_texture(8, 8, ZT_FORMAT_INDEX_8); }},
+        {"width 6", [](textured_host& h, textured_call&) { h.set_texture(6, 8); }},
+        {"height 0", [](textured_host& h, textured_call&) { h.set_texture(8, 0); }},
+    };
+    for (textured_action const& a : actions) {
+        for (Case const& c : cases) {
+            SCOPED_TRACE(testing::Message() << a.name << ": " << c.name);
+            textured_host host(a.which);
+            name_texels(host);
+            textured_call call = square();
+            c.set_up(host, call);
+            zorvav_clear_journal();
+            call.draw(host, a);
+            std::vector<ZT_Journal_Entry> journal = zorvav_journal();
+            ASSERT_EQ(journal.size(), 1u);
+            ZT_Journal_Entry const& e = journal[0];
+            EXPECT_EQ(e.action, a.host_routine);
+            EXPECT_EQ(e.renderer, host.renderer);
+            EXPECT_EQ(e.rendition, host.rendition.body.get());
+            EXPECT_EQ(e.count, 4);
+            EXPECT_EQ(e.points, call.point_pointer(a));
+            EXPECT_EQ(e.colors, call.colors.data());
+            EXPECT_EQ(e.parameters, call.parameters.data());
+            EXPECT_EQ(e.floats, call.floats.data());
+            EXPECT_EQ(e.normals, call.with_normals ? call.normals.data() : nullptr);
+            EXPECT_EQ(host.pixel(3, 3), background);
+            EXPECT_EQ(host.depth(3, 3), 0xFFFF);
+        }
+    }
+}
+
+TEST(TexturedRouting, ALitRenditionWithoutNormalsIsDrawnAndNoCountIsLeftBehind) {
+    for (textured_action const& a : actions) {
+        SCOPED_TRACE(a.name);
+        textured_host host(a.which);
+        name_texels(host);
+        host.color().lighting.reset(new ZT_Basic_Material);
+        int32_t texture_count = host.texture->reference_count;
+        int32_t image_count = host.image().reference_count;
+        zorvav_clear_journal();
+        square().draw(host, a);
+        EXPECT_TRUE(zorvav_journal().empty());
+        EXPECT_EQ(host.pixel(3, 3), host.texel(3, 4));
+        EXPECT_EQ(host.texture->reference_count, texture_count);
+        EXPECT_EQ(host.image().reference_count, image_count);
+        // the same with the strip crossing the clip rectangle
+        host.clip().clip_rectangle = {0, 4, 0, 15};
+        square().draw(host, a);
+        EXPECT_EQ(host.texture->reference_count, texture_count);
+        EXPECT_EQ(host.image().reference_count, image_count);
+    }
+}
+
+TEST(TexturedRouting, StripsOfFewerThanThreePointsDrawNothing) {
+    for (textured_action const& a : actions) {
+        SCOPED_TRACE(a.name);
+        textured_host host(a.which);
+        name_texels(host);
+        textured_call call = square();
+        call.points.resize(2);
+        call.parameters.resize(2);
+        call.colors.resize(2);
+        zorvav_clear_journal();
+        call.draw(host, a);
+        EXPECT_TRUE(zorvav_journal().empty());
+        EXPECT_EQ(host.color_snapshot(), std::vector<uint32_t>(256, background));
+    }
+}
+
+// ---- clipped strips against whole ones
+
+TEST(TexturedClippedStrip, EqualsTheWholeStripInsideTheClipRectangleAndLeavesTheRestAlone) {
+    // The reference draws the strip triangle by triangle with the DCI action in a window that
+    // holds every point: inside triangles solid, crossing ones through an all-clear bitmap (the
+    // general span rule, which partial triangles take at every width). Blended modulated strips
+    // are left out: their DCI channels are scaled by 257 and their partial triangles' by 256.
+    struct Family {
+        char const* name;
+        action_case which;
+        ZT_Textured_DCI_Action clipped, whole;
+        bool modulate;
+    } const families[] = {
+        {"modulated", C, draw_2di_textured_polytriangle_direct_depth, draw_dci_textured_polytriangle_direct_depth, true},
+        {"replace", C, draw_2di_textured_polytriangle_direct_depth, draw_dci_textured_polytriangle_direct_depth, false},
+        {"blend replace", C_BLEND, draw_2di_textured_polytriangle_direct_depth_blend,
+         draw_dci_textured_polytriangle_direct_blend_depth, false},
+    };
+    int32_t const width = 20, height = 16, margin = 8;
+    std::mt19937 random(2115);
+    for (Family const& f : families) {
+        for (int trial = 0; trial < 150; ++trial) {
+            SCOPED_TRACE(testing::Message() << f.name << " trial " << trial);
+            textured_call call;
+            int n = 3 + int(random() % 7);
+            for (int i = 0; i < n; ++i) {
+                call.points.push_back({int32_t(random() % uint32_t(width + 2 * margin)) - margin,
+                                       int32_t(random() % uint32_t(height + 2 * margin)) - margin,
+                                       int32_t(random() % 4000)});
+                std::uniform_real_distribution<float> parameter(-0.6f, 1.6f);
+                call.parameters.push_back({parameter(random), parameter(random), 0});
+                call.colors.push_back(rgb(uint32_t(random())));
+            }
+            int32_t left = int32_t(random() % 10), bottom = int32_t(random() % 7);
+            ZT_Int_Rectangle rectangle{left, left + 3 + int32_t(random() % 11), bottom, bottom + 2 + int32_t(random() % 7)};
+            textured_host clipped(f.which, width, height),
+                reference(f.which, width + 2 * margin, height + 2 * margin, {-margin, -margin});
+            for (textured_host* h : {&clipped, &reference}) {
+                name_texels(*h, uint8_t(trial), uint8_t(1 + trial % 255));
+                h->texture->modulate_flag = f.modulate;
+                h->texture->wrap_u = trial % 2 ? ZT_WRAP_SKIP : ZT_WRAP_REPEAT;
+                h->texture->wrap_v = trial % 3 ? ZT_WRAP_REPEAT : ZT_WRAP_SKIP;
+            }
+            set_user_pattern(reference, {0x00}, 8, 1, 1);
+            clipped.clip().clip_rectangle = rectangle;
+            textured_action const clipped_action{"", f.which, "", f.clipped, nullptr};
+            call.draw(clipped, clipped_action);
+
+            std::vector<int16_t> codes(call.points.size());
+            ZD_Clip(rectangle, int32_t(call.points.size()), call.points.data(), codes.data());
+            for (size_t i = 0; i + 2 < call.points.size(); ++i) {
+                textured_call triangle;
+                triangle.points.assign(call.points.begin() + long(i), call.points.begin() + long(i) + 3);
+                triangle.parameters.assign(call.parameters.begin() + long(i), call.parameters.begin() + long(i) + 3);
+                triangle.colors.assign(call.colors.begin() + long(i), call.colors.begin() + long(i) + 3);
+                reference.face().pattern = (codes[i] | codes[i + 1] | codes[i + 2]) == 0 ? 64 : 74;
+                textured_action const whole_action{"", f.which, "", f.whole, nullptr};
+                triangle.draw(reference, whole_action);
+            }
+            for (int32_t y = 0; y < height; ++y)
+                for (int32_t x = 0; x < width; ++x) {
+                    bool in = x >= rectangle.left && x <= rectangle.right && y >= rectangle.bottom && y <= rectangle.top;
+                    ASSERT_EQ(clipped.pixel(x, y), in ? reference.pixel(x, y) : background) << x << ", " << y;
+                    ASSERT_EQ(clipped.depth(x, y), in ? reference.depth(x, y) : 0xFFFF) << x << ", " << y;
+                }
+        }
+    }
+}
+
+TEST(TexturedClippedStrip, TrianglesBeyondTheLimitRectangleAreCutToItWithTheirParameters) {
+    // A triangle with a vertex at x = 20000 is cut first; inside the window its pixels are
+    // those of the triangle whose far vertex lies where the cut edge is carried on: compare
+    // with the triangle scaled down to lie within the limit rectangle, along the same lines.
+    textured_host host(C, 16, 16);
+    name_texels(host);
+    host.texture->wrap_u = host.texture->wrap_v = ZT_WRAP_REPEAT;
+    textured_call call;
+    call.points = {{0, 0, 100}, {20000, 0, 100}, {0, 16, 100}};
+    call.parameters = {{0, 0, 0}, {20000.0f / 8, 0, 0}, {0, 2, 0}};
+    call.colors.assign(3, rgb(0xFFFFFFFF));
+    host.clip().clip_rectangle = {0, 15, 0, 15};
+#if KVRV_DEBUG_COUNTERS
+    reset_debug_counters();
+#endif
+    call.draw(host, action_named("2di"));
+#if KVRV_DEBUG_COUNTERS
+    EXPECT_EQ(debug_counter("limit_clip"), 1u);
+#endif
+    // U grows by one texel per pixel along x and V by one per row: texel (x & 7, 7 - (y & 7))
+    // wherever the triangle covers the window (x + y * 20000 / 16 < 20000 for every pixel here).
+    for (int32_t y = 0; y < 15; ++y)
+        for (int32_t x = 0; x < 16; ++x) ASSERT_EQ(host.pixel(x, y), host.texel(x & 7, 7 - (y & 7))) << x << ", " << y;
+}
+
+// ---- hostile input
+
+TEST(TexturedSafety, HostilePointsAndParametersNeverWriteOutsideTheBuffersOrTheClipRectangle) {
+    std::mt19937 random(2117);
+    float const hostile_parameters[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                        -std::numeric_limits<float>::infinity(), 1e30f, -1e30f, 3e9f, -0.0f, 0.5f};
+    int32_t const hostile_coordinates[] = {INT32_MIN, INT32_MAX, -16381, 16381, -40000, 40000, -3, 20, 7};
+    for (textured_action const& a : actions) {
+        for (int trial = 0; trial < 60; ++trial) {
+            SCOPED_TRACE(testing::Message() << a.name << " trial " << trial);
+            textured_host host(a.which, 12, 10, {int32_t(random() % 5) - 2, int32_t(random() % 5) - 2});
+            host.set_texture(1 << (random() % 4), 1 << (random() % 4));
+            host.texture->modulate_flag = trial % 2;
+            host.texture->wrap_u = trial % 3 ? ZT_WRAP_SKIP : ZT_WRAP_REPEAT;
+            ZT_Int_Rectangle rectangle{1, 8, 2, 7};
+            host.clip().clip_rectangle = rectangle;
+            textured_call call;
+            int n = 3 + int(random() % 6);
+            for (int i = 0; i < n; ++i) {
+                auto coordinate = [&] { return hostile_coordinates[random() % std::size(hostile_coordinates)]; };
+                auto parameter = [&] { return hostile_parameters[random() % std::size(hostile_parameters)]; };
+                call.points.push_back({coordinate(), coordinate(), int32_t(random())});
+                call.parameters.push_back({parameter(), parameter(), 0});
+                call.colors.push_back(rgb(uint32_t(random())));
+            }
+            call.draw(host, a);
+            if (a.name[0] == '2') {  // the clipped actions: nothing outside the rectangle
+                for (int32_t y = host.window_rectangle().bottom; y <= host.window_rectangle().top; ++y)
+                    for (int32_t x = host.window_rectangle().left; x <= host.window_rectangle().right; ++x) {
+                        bool in = x >= rectangle.left && x <= rectangle.right && y >= rectangle.bottom &&
+                                  y <= rectangle.top;
+                        if (!in) {
+                            ASSERT_EQ(host.pixel(x, y), background) << x << ", " << y;
+                            ASSERT_EQ(host.depth(x, y), 0xFFFF) << x << ", " << y;
+                        }
+                    }
+            }
+        }
+    }
+}
