@@ -9,6 +9,7 @@
 
 #include "raster/debug_counters.h"
 #include "raster/direct_blend.h"
+#include "raster/textured_shades.h"
 #include "support/test_host.h"
 #include "support/triangle_helpers.h"
 #include "triangles_direct/textured_direct.h"
@@ -135,6 +136,40 @@ textured_action const& action_named(char const* name) {
 }
 
 }  // namespace
+
+// ---- channels
+
+TEST(TexturedChannels, EdgeValuesAndStepsOfBothScales) {
+    struct Case {
+        bool times_257;
+        int32_t c0, c1, rows;
+        int32_t value, step;
+    } const cases[] = {
+        {false, 255, 255, 5, 65408, 0},        // (255 << 8) + 0x80
+        {false, 0, 0, 5, 128, 0},
+        {false, 0, 255, 4, 128, 16320},        // (255 << 14) >> 8
+        {false, 255, 0, 3, 65408, -21760},     // (-255 << 16) / 3 = -5570560, >> 8
+        {false, 255, 0, 7, 65408, -9326},      // -2387382 >> 8, arithmetic
+        {true, 255, 255, 5, 65536, 0},         // 255 x 257 + 1
+        {true, 0, 0, 5, 1, 0},
+        {true, 255, 0, 3, 65536, -21845},      // -65535 / 3, the product formed in 64 bits
+        {true, 0, 255, 2, 1, 32767},           // (65535 x 65536) >> 1 >> 16
+        {true, 255, 0, 2, 65536, -32768},      // the shift of a negative product floors
+        {true, 10, 11, 6, 2571, 42},           // (257 x 65536) / 6 = 2807125, >> 16
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.times_257 ? "257: " : "8.8: ") << c.c0 << " to " << c.c1 << " over "
+                                        << c.rows);
+        stepper s;
+        if (c.times_257) {
+            init_channel_257(s, c.c0, c.c1, c.rows);
+        } else {
+            init_channel_8_8(s, c.c0, c.c1, c.rows);
+        }
+        EXPECT_EQ(s.value, c.value);
+        EXPECT_EQ(s.step, c.step);
+    }
+}
 
 // ---- texels, modulation, byte 3
 
@@ -263,10 +298,13 @@ TEST(TexturedStrip, EdgeCoordinatesOfAParameterOneAndOfANegativeOne) {
 }
 
 TEST(TexturedStrip, SixtyFourPointStripsAndLongerOnesDrawAlike) {
-    // The DC converters round into a frame array up to 64 points and a heap one beyond.
+    // The converters round into a frame array up to 64 points and a heap one beyond, and the
+    // front ends keep their clip codes likewise; a crossing strip is drawn inside the rectangle.
+    for (char const* name : {"dc", "2d", "2di", "dc blend", "2di blend"})
     for (int32_t n : {64, 65, 200}) {
-        SCOPED_TRACE(n);
-        textured_host host;
+        SCOPED_TRACE(testing::Message() << name << " " << n);
+        textured_host host(action_named(name).which);
+        if (name[0] == '2') host.clip().clip_rectangle = {0, 5, 0, 15};
         name_texels(host);
         textured_call call;
         for (int32_t i = 0; i < n; ++i) {
@@ -275,9 +313,12 @@ TEST(TexturedStrip, SixtyFourPointStripsAndLongerOnesDrawAlike) {
             call.parameters.push_back({float(p.x) / 8, float(p.y) / 8, 0});
         }
         call.colors.assign(size_t(n), rgb(0xFFFFFFFF));
-        call.draw(host, action_named("dc"));
+        call.draw(host, action_named(name));
         for (int32_t y = 0; y < 8; ++y)
-            for (int32_t x = 0; x < 8; ++x) ASSERT_EQ(host.pixel(x, y), host.texel(x, 7 - y)) << x << ", " << y;
+            for (int32_t x = 0; x < 8; ++x) {
+                bool in = name[0] != '2' || x <= 5;
+                ASSERT_EQ(host.pixel(x, y), in ? host.texel(x, 7 - y) : background) << x << ", " << y;
+            }
     }
 }
 
@@ -405,6 +446,17 @@ TEST(TexturedStrip, PatternsDrawTheirContrastColourAndDepthOrNothing) {
                 ASSERT_EQ(host.pixel(x, 2), expected) << x;
                 ASSERT_EQ(host.depth(x, 2), set && !opaque ? 0xFFFF : 100) << x;
             }
+            if (a.name[0] != '2') continue;
+            // Both triangles crossing the clip rectangle: drawn solid inside it.
+            textured_host crossing(a.which);
+            name_texels(crossing);
+            set_user_pattern(crossing, {0x55}, 8, 1, 1);
+            crossing.face().pattern = 74;
+            crossing.mode().pattern_flags = host.mode().pattern_flags;
+            crossing.clip().clip_rectangle = {0, 5, 0, 15};
+            call.draw(crossing, a);
+            for (int32_t x = 0; x < 8; ++x)
+                ASSERT_EQ(crossing.pixel(x, 2), x <= 5 ? crossing.texel(x, 5) : background) << x;
         }
     }
 }
