@@ -122,15 +122,18 @@ TEST(DirectDcEntries, HiddenSurfaceOffSendsTheFloatPointsToTheNoDepthTwin) {
     for (uint16_t d : with.depth_snapshot()) ASSERT_EQ(d, 0x4321);
 
     // The blended depth entries hand a clear flag to the blended DC twin, which rounds and
-    // calls its DCI routine (still the host's here).
-    test_host blend(C_BLEND, 6, 6);
-    zorvav_clear_journal();
-    draw_dc_gouraud_polytriangle_direct_blend_depth(blend.renderer, blend.rendition, 4, points.data(), colors.data());
-    auto journal = zorvav_journal();
-    ASSERT_EQ(journal.size(), 1u);
-    EXPECT_EQ(journal[0].action, "ZD_Standard_Draw_DCI_Gouraud_Polytriangle");
-    EXPECT_EQ(journal[0].count, 4);
-    EXPECT_EQ(journal[0].colors, colors.data());
+    // draws through its blended DCI routine.
+    test_host blend(C_BLEND, 6, 6), blend_without(A_BLEND, 6, 6);
+    for (test_host* h : {&blend, &blend_without}) h->fill_pixels(0x11223344);
+    blend.fill_depths(0x4321);
+    auto translucent = colors;
+    for (ZT_RGB32& c : translucent) c.b3 = 100;
+    draw_dc_gouraud_polytriangle_direct_blend_depth(blend.renderer, blend.rendition, 4, points.data(), translucent.data());
+    draw_dc_gouraud_polytriangle_direct_blend(blend_without.renderer, blend_without.rendition, 4, points.data(),
+                                              translucent.data());
+    EXPECT_EQ(blend.color_snapshot(), blend_without.color_snapshot());
+    EXPECT_NE(coverage(blend, 0x11223344), coverage(blend, 1));  // something was drawn
+    for (uint16_t d : blend.depth_snapshot()) ASSERT_EQ(d, 0x4321);
 }
 
 TEST(DirectDcEntries, SixtyFourPointsStayOnTheStackAndMoreTakeTheHeap) {
@@ -180,9 +183,9 @@ TEST(DirectFlatEntries, DrawEveryTriangleInTheFaceColourThroughTheColorizedActio
         std::function<void(test_host&)> call;
         char const* routine;
     } const routed[] = {
-        {"dci blend", A_BLEND, [&](test_host& h) { draw_dci_polytriangle_direct_blend(h.renderer, h.rendition, 4, ints.data()); }, "ZD_Standard_Draw_DCI_Colorized_Polytriangle"},
-        {"dc blend depth", C_BLEND, [&](test_host& h) { draw_dc_polytriangle_direct_blend_depth(h.renderer, h.rendition, 4, floats.data()); }, "ZD_Standard_Draw_DCI_Colorized_Polytriangle"},
-        {"2d depth blend", C_BLEND, [&](test_host& h) { draw_2d_polytriangle_direct_depth_blend(h.renderer, h.rendition, 4, floats.data()); }, "ZD_Standard_Draw_2D_Colorized_Polytriangle"},
+        {"dci blend pattern 75", A_BLEND, [&](test_host& h) { h.face().pattern = 75; draw_dci_polytriangle_direct_blend(h.renderer, h.rendition, 4, ints.data()); }, "ZD_Standard_Draw_DCI_Colorized_Polytriangle"},
+        {"dc blend depth pattern 75", C_BLEND, [&](test_host& h) { h.face().pattern = 75; draw_dc_polytriangle_direct_blend_depth(h.renderer, h.rendition, 4, floats.data()); }, "ZD_Standard_Draw_DC_Colorized_Polytriangle"},
+        {"2d depth blend pattern 75", C_BLEND, [&](test_host& h) { h.face().pattern = 75; draw_2d_polytriangle_direct_depth_blend(h.renderer, h.rendition, 4, floats.data()); }, "ZD_Standard_Draw_2D_Colorized_Polytriangle"},
         {"2di pattern 75", A, [&](test_host& h) { h.face().pattern = 75; draw_2di_polytriangle_direct(h.renderer, h.rendition, 4, ints.data()); }, "ZD_Standard_Draw_2DI_Colorized_Polytriangle"},
         {"dci pattern 75", A, [&](test_host& h) { h.face().pattern = 75; draw_dci_polytriangle_direct(h.renderer, h.rendition, 4, ints.data()); }, "ZD_Standard_Draw_DCI_Colorized_Polytriangle"},
     };

@@ -209,3 +209,23 @@ void draw_2d_gouraud_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Re
     twod_entry<ZD_Standard_Draw_2D_Gouraud_Polytriangle, draw_2d_gouraud_polytriangle_direct, draw_2di_gouraud_polytriangle_direct_depth>(
         renderer, rendition, count, points, colors);
 }
+
+void draw_2d_colorized_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
+    twod_entry<ZD_Standard_Draw_2D_Colorized_Polytriangle, nullptr, draw_2di_colorized_polytriangle_direct_blend>(
+        renderer, rendition, count, points, colors, single);
+}
+
+void draw_2d_colorized_polytriangle_direct_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
+    twod_entry<ZD_Standard_Draw_2D_Colorized_Polytriangle, draw_2d_colorized_polytriangle_direct_blend, draw_2di_colorized_polytriangle_direct_depth_blend>(
+        renderer, rendition, count, points, colors, single);
+}
+
+void draw_2d_gouraud_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
+    twod_entry<ZD_Standard_Draw_2D_Gouraud_Polytriangle, nullptr, draw_2di_gouraud_polytriangle_direct_blend>(
+        renderer, rendition, count, points, colors);
+}
+
+void draw_2d_gouraud_polytriangle_direct_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
+    twod_entry<ZD_Standard_Draw_2D_Gouraud_Polytriangle, draw_2d_gouraud_polytriangle_direct_blend, draw_2di_gouraud_polytriangle_direct_depth_blend>(
+        renderer, rendition, count, points, colors);
+}

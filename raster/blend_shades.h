@@ -1,0 +1,119 @@
+// Shade policies of the alpha-blended direct strips and partial triangles (raster/
+// triangle_kernel.h): each mixes its colour into the pixel already in the colour buffer by the
+// blend rule of raster/direct_blend.h, so color() reads the destination word that the kernel
+// passes to it and returns the word to store.
+//
+// Byte 3 of the colour buffer is the difference between the families, and a named policy:
+// - one-colour triangles: blend_opaque_rule::keep_byte3 blends every pixel at every alpha and
+//   keeps the buffer's byte 3 (the blended strips); blend_opaque_rule::store_whole_word stores
+//   the colour word whole at alpha 255 (byte 3 becomes 255), leaves the pixel at alpha 0 and
+//   blends in between, keeping byte 3 (the blended partial triangles);
+// - gouraud: the interpolated alpha 255 stores bytes 2, 1 and 0, alpha 0 leaves the pixel, any
+//   other alpha blends; byte 3 of the buffer is kept in every family.
+// Contrast pixels of a face pattern are stored whole by the kernel itself, unblended.
+//
+// Neither shade is `constant`: the stored word changes from pixel to pixel with the buffer,
+// so the kernel never fills a span with one word.
+#pragma once
+#include <cstdint>
+
+#include "raster/direct_blend.h"
+#include "raster/partial_triangle.h"
+#include "raster/triangle_kernel.h"
+
+namespace blend_detail {
+
+constexpr uint32_t byte3_mask = 0xFF000000u;
+
+// Bytes 2, 1 and 0 of source blended over the destination at alpha a; the destination's byte 3.
+constexpr uint32_t blend_keeping_byte3(uint32_t destination, uint32_t source, uint32_t a) {
+    return blend_color_bytes(destination, source, a) | (destination & byte3_mask);
+}
+
+}  // namespace blend_detail
+
+enum class blend_opaque_rule : uint8_t {
+    keep_byte3,        // every alpha blended, byte 3 of the buffer kept
+    store_whole_word,  // alpha 255: the colour word stored whole; 0: untouched; else blended
+};
+
+// One colour per triangle, its alpha its byte 3.
+template <blend_opaque_rule Opaque>
+struct blended_word_shade : no_interpolants {
+    static constexpr bool constant = false;
+    static constexpr blend_opaque_rule opaque_rule = Opaque;
+    struct triangle {
+        uint32_t word;   // the colour word, all four bytes
+        uint32_t alpha;  // its byte 3
+    };
+    static triangle triangle_of(ZT_RGB32 color) { return {color.word(), color.b3}; }
+    static uint32_t color(span const&, triangle const& t, uint32_t const* pixel, int32_t) {
+        if constexpr (Opaque == blend_opaque_rule::store_whole_word) {
+            if (t.alpha == 255) return t.word;
+            if (t.alpha == 0) return *pixel;
+        }
+        return blend_detail::blend_keeping_byte3(*pixel, t.word, t.alpha);
+    }
+};
+
+// Gouraud colour with alpha: the three channels of gouraud_direct_shade (bytes 2, 1, 0) and
+// beside them a fourth 16.16 channel for byte 3, set up, stepped, started per span and read by
+// the same rules (the one- and two-pixel spans included).
+struct blended_gouraud_shade {
+    using rgb = gouraud_direct_shade;
+    static constexpr bool constant = false;
+    struct vertex {
+        rgb::vertex c;
+        int32_t alpha;
+    };
+    static vertex vertex_of(ZT_RGB32 color) { return vertex{rgb::vertex_of(color), color.b3}; }
+    struct edge {
+        rgb::edge c;
+        stepper alpha;  // 16.16
+        template <class Count>
+        void init(vertex const& a, vertex const& b, Count rows) {
+            c.init(a.c, b.c, rows);
+            init_edge_step(alpha, a.alpha, b.alpha, int32_t(rows));
+        }
+        void step() {
+            c.step();
+            step_stepper(alpha);
+        }
+        void advance(int32_t rows) {
+            c.advance(rows);
+            advance_stepper_rows(alpha, rows);
+        }
+    };
+    struct span {
+        rgb::span c;
+        stepper alpha;  // 16.16
+        void step() {
+            c.step();
+            step_stepper(alpha);
+        }
+    };
+    struct triangle {};
+    template <class Count>
+    static span general(edge const& l, edge const& r, Count n) {
+        span s{rgb::general(l.c, r.c, n), {}};
+        init_stepper_16_16(s.alpha, fixed_integer_part(l.alpha.value), fixed_integer_part(r.alpha.value), int32_t(n));
+        return s;
+    }
+    static span first(edge const& l) { return span{rgb::first(l.c), l.alpha}; }
+    static span second(edge const& l, edge const& r) {
+        return span{rgb::second(l.c, r.c), stepper{wrap::shr_logical(wrap::add(l.alpha.value, r.alpha.value), 1), 0}};
+    }
+    static uint32_t color(span const& s, triangle const&, uint32_t const* pixel, int32_t row) {
+        uint32_t const a = (uint32_t(s.alpha.value) >> 16) & 0xFF;
+        if (a == 0) return *pixel;
+        uint32_t const source = rgb::color(s.c, {}, pixel, row) & ~blend_detail::byte3_mask;
+        if (a == 255) return source | (*pixel & blend_detail::byte3_mask);
+        return blend_detail::blend_keeping_byte3(*pixel, source, a);
+    }
+};
+
+// The partial-triangle walker's advance of a span by k pixels (raster/partial_triangle.h).
+inline void advance_span(blended_gouraud_shade::span& s, int32_t k) {
+    advance_span(s.c, k);
+    advance_stepper_rows(s.alpha, k);
+}

@@ -1,0 +1,174 @@
+// The front end of the 2DI direct strips and the glue of their partial-triangle rasterizers,
+// shared by every direct family that clips (unblended, masked, blended).
+//
+// Every entry classifies its points against the clip rectangle with the host's ZD_Clip: a
+// strip wholly inside goes, unchanged, to the DCI strip of its family; otherwise the strip is
+// walked (raster/strip_walk.h): triangles beyond one edge are skipped, inside runs go to the
+// DCI strip as sub-strips, and each other triangle goes to a partial-triangle rasterizer
+// (raster/partial_triangle.h). The colour pointer moves one entry per triangle, whatever
+// became of the triangle (it stays on colours[0] for a one-colour strip).
+#pragma once
+#include <type_traits>
+
+#include "raster/handles.h"
+#include "raster/partial_triangle.h"
+#include "raster/strip_walk.h"
+#include "raster/triangle_kernel_masked.h"
+#include "triangles_direct/clipped_direct.h"
+#include "triangles_direct/direct_kernels.h"
+
+namespace clipped_front_end {
+
+// Gouraud shades take one colour per vertex; the others one colour per triangle.
+template <class Shade>
+constexpr bool per_vertex_shade = requires(ZT_RGB32 c) { Shade::vertex_of(c); };
+
+// The shade of a one-colour triangle from its colour: the whole word for the unblended
+// families, the shade's own rule for the others.
+template <class Shade>
+typename Shade::triangle one_color_triangle(ZT_RGB32 color) {
+    if constexpr (std::is_same_v<Shade, direct_word>) {
+        return direct_word_of(color);
+    } else {
+        return Shade::triangle_of(color);
+    }
+}
+
+// ---- partial triangles
+
+template <class Depth, bool Masked>
+using partial_address = std::conditional_t<Masked, mask_cursor_address<uint32_t, Depth::enabled>,
+                                           row_table_address<uint32_t, Depth::enabled>>;
+
+// Partial triangles take the general span rule at every width, one and two pixels included.
+template <class Depth, class Shade, class Pattern, bool Masked>
+using partial_policies =
+    triangle_policies<uint32_t, partial_address<Depth, Masked>, Depth, Shade, Pattern, short_span_rule::general>;
+
+// One crossing triangle of a family: solid, or through the request's pattern. The caller has
+// checked the buffers the family draws into (and, masked, that the mask cache has a head).
+template <class Depth, class Shade, bool Masked, bool Patterned>
+void fill_clipped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, partial_triangle_request const& request,
+                  ZT_Int_XY origin) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    triangle_target t = make_triangle_target(r, rendition, Depth::enabled, rendition->color->contrast_color.word());
+    t.origin_x = origin.x;
+    t.origin_y = origin.y;
+    partial_clip const clip = make_partial_clip(t, rendition->clip->clip_rectangle);
+    auto draw = [&]<class Pattern>() {
+        using K = partial_policies<Depth, Shade, Pattern, Masked>;
+        if constexpr (!per_vertex_shade<Shade>) {
+            typename Shade::triangle const tri = one_color_triangle<Shade>(*request.colors);
+            for_each_limited_triangle(renderer, rendition, request.points, nullptr,
+                                      [&](ZT_DCI_Point const& a, ZT_DCI_Point const& b, ZT_DCI_Point const& c,
+                                          ZT_RGB32 const*) {
+                                          fill_partial_triangle<K>(t, clip, make_kernel_vertex<K>(t, a, {}),
+                                                                   make_kernel_vertex<K>(t, b, {}),
+                                                                   make_kernel_vertex<K>(t, c, {}), tri);
+                                      });
+        } else {
+            for_each_limited_triangle(renderer, rendition, request.points, request.colors,
+                                      [&](ZT_DCI_Point const& a, ZT_DCI_Point const& b, ZT_DCI_Point const& c,
+                                          ZT_RGB32 const* colors) {
+                                          auto vertex = [&](ZT_DCI_Point const& p, ZT_RGB32 color) {
+                                              return make_kernel_vertex<K>(t, p, Shade::vertex_of(color));
+                                          };
+                                          fill_partial_triangle<K>(t, clip, vertex(a, colors[0]),
+                                                                   vertex(b, colors[1]), vertex(c, colors[2]), {});
+                                      });
+        }
+    };
+    if constexpr (Patterned) {
+        if (!request.pattern) return;
+        t.pattern = *request.pattern;
+        if (t.pattern.opaque) {
+            draw.template operator()<face_pattern_fill<true>>();
+        } else {
+            draw.template operator()<face_pattern_fill<false>>();
+        }
+    } else {
+        draw.template operator()<solid_face>();
+    }
+}
+
+// ---- the front end
+
+inline ZT_RGB32 const* triangle_color(ZT_RGB32 const* colors, bool single, int32_t i) {
+    return single ? colors : colors + i;
+}
+
+// What every entry does after its own tests: the clip codes (in this frame up to 64 points,
+// else on the heap), the whole strip to whole(), nothing when no point is to be drawn, the
+// fill (a pattern that paints nothing ends the call), and the walk: run(i, k) for k inside
+// triangles from point i, partial(i, pattern) for one crossing triangle, pattern null for a
+// solid fill. The code array is released on every path.
+template <class Whole, class Run, class Partial>
+void draw_clipped_strip(ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, Whole whole,
+                        Run run, Partial partial) {
+    strip_code_scratch codes(count);
+    if (!codes.ok()) return;
+    int32_t const inside = ZD_Clip(rendition->clip->clip_rectangle, count, points, codes.data());
+    if (inside == count) {
+        KVRV_DEBUG_COUNT("strip_whole");
+        whole();
+        return;
+    }
+    if (inside == 0) return;
+    face_pattern pattern;
+    face_fill const fill = choose_face_fill(rendition, pattern);
+    if (fill == face_fill::nothing) return;
+    face_pattern const* through = fill == face_fill::patterned ? &pattern : nullptr;
+    walk_clipped_strip(codes.data(), count, run, [&](int32_t i) { partial(i, through); });
+}
+
+using partial_function = void (*)(ZT_Renderer_Data*, ZT_Rendition const&, partial_triangle_request const&, ZT_Int_XY);
+
+// The rasterizers of one family: the DCI strip of its runs, its one-colour partial triangles
+// (solid, patterned) and its gouraud ones (solid, patterned).
+template <class Dci>
+struct clipped_family {
+    Dci runs;
+    partial_function colorized, patterned_colorized;
+    partial_function gouraud = nullptr, patterned_gouraud = nullptr;
+};
+
+template <class Whole>
+void draw_colorized_clipped(clipped_family<ZT_Colorized_DCI_Action> const& family, ZT_Renderer_Data* renderer,
+                            ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points,
+                            ZT_RGB32 const* colors, bool single, Whole whole) {
+    ZT_Software_Renderer const& r = *software_renderer(renderer);
+    ZT_Int_XY const origin{r.origin_x, r.origin_y};
+    draw_clipped_strip(
+        rendition, count, points, whole,
+        [&](int32_t i, int32_t k) {
+            family.runs(renderer, rendition, k + 2, points + i, triangle_color(colors, single, i), single);
+        },
+        [&](int32_t i, face_pattern const* pattern) {
+            partial_triangle_request const request{points + i, triangle_color(colors, single, i), pattern};
+            (pattern ? family.patterned_colorized : family.colorized)(renderer, rendition, request, origin);
+        });
+}
+
+// Gouraud strips: a crossing triangle whose colours are close pairwise (first and second,
+// second and third) is drawn as a one-colour triangle in its first colour.
+template <class Whole>
+void draw_gouraud_clipped(clipped_family<ZT_Gouraud_DCI_Action> const& family, ZT_Renderer_Data* renderer,
+                          ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points,
+                          ZT_RGB32 const* colors, Whole whole) {
+    ZT_Software_Renderer const& r = *software_renderer(renderer);
+    ZT_Int_XY const origin{r.origin_x, r.origin_y};
+    draw_clipped_strip(
+        rendition, count, points, whole,
+        [&](int32_t i, int32_t k) { family.runs(renderer, rendition, k + 2, points + i, colors + i); },
+        [&](int32_t i, face_pattern const* pattern) {
+            partial_triangle_request const request{points + i, colors + i, pattern};
+            if (near_flat<near_flat_rule::pairwise>(colors[i], colors[i + 1], colors[i + 2])) {
+                KVRV_DEBUG_COUNT("near_flat");
+                (pattern ? family.patterned_colorized : family.colorized)(renderer, rendition, request, origin);
+            } else {
+                (pattern ? family.patterned_gouraud : family.gouraud)(renderer, rendition, request, origin);
+            }
+        });
+}
+
+}  // namespace clipped_front_end
