@@ -31,6 +31,19 @@
 #include "raster/texture_access.h"
 #include "raster/triangle_kernel.h"
 
+// ---- texel lookup
+
+// The texel at the 16.16 texel coordinates (u, v) by the lookup rule above, or null when they
+// lie outside the image in a coordinate that does not repeat.
+inline ZT_RGB32 const* sample_texel(texture_sampler const& sampler, int32_t u, int32_t v) {
+    uint32_t const iu = fixed_integer_part(u);
+    uint32_t const iv = fixed_integer_part(v);
+    if (((iu & uint32_t(sampler.u_outside)) | (iv & uint32_t(sampler.v_outside))) != 0) return nullptr;
+    int32_t const column = int32_t(iu & uint32_t(sampler.width_mask));
+    int32_t const row = sampler.height_mask - int32_t(iv & uint32_t(sampler.height_mask));
+    return texel_address(sampler, column, row);
+}
+
 // ---- what a textured pixel writes
 
 enum class texel_write : uint8_t {
@@ -204,13 +217,9 @@ struct textured_shade {
     }
 
     static textured_word color(span const& s, triangle const& tri, uint32_t const* destination, int32_t) {
-        texture_sampler const& sampler = *tri.sampler;
-        uint32_t const iu = fixed_integer_part(s.u.value);
-        uint32_t const iv = fixed_integer_part(s.v.value);
-        if (((iu & uint32_t(sampler.u_outside)) | (iv & uint32_t(sampler.v_outside))) != 0) return {0, texel_write::nothing};
-        int32_t const column = int32_t(iu & uint32_t(sampler.width_mask));
-        int32_t const row = sampler.height_mask - int32_t(iv & uint32_t(sampler.height_mask));
-        uint32_t const texel = texel_address(sampler, column, row)->word();
+        ZT_RGB32 const* const at = sample_texel(*tri.sampler, s.u.value, s.v.value);
+        if (!at) return {0, texel_write::nothing};
+        uint32_t const texel = at->word();
         if constexpr (!modulated && !blended) {
             return {texel, texel_write::depth_and_color};
         } else {

@@ -171,6 +171,32 @@ TEST(TexturedChannels, EdgeValuesAndStepsOfBothScales) {
     }
 }
 
+TEST(TexturedLookup, ColumnsWrapByMaskAndTexelVZeroIsTheLastRow) {
+    // A 4 by 2 texture; coordinates are the integer parts of 16.16 values, read unsigned.
+    struct Case {
+        int32_t wrap, u, v;
+        int32_t column, row;  // -1: outside
+    } const cases[] = {
+        {ZT_WRAP_SKIP, 0, 0, 0, 1},       {ZT_WRAP_SKIP, 3, 1, 3, 0},       {ZT_WRAP_SKIP, 4, 0, -1, -1},
+        {ZT_WRAP_SKIP, 0, 2, -1, -1},     {ZT_WRAP_SKIP, -1, 0, -1, -1},    {ZT_WRAP_REPEAT, 4, 0, 0, 1},
+        {ZT_WRAP_REPEAT, -1, 0, 3, 1},    {ZT_WRAP_REPEAT, 6, 3, 2, 0},     {ZT_WRAP_REPEAT, 65535, 65535, 3, 0},
+    };
+    ZT_Handle<ZT_Texture> texture(new ZT_Texture(new ZT_Shared_Image(4, 2, ZT_FORMAT_RGB32)));
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wrap " << c.wrap << " at " << c.u << ", " << c.v);
+        texture->wrap_u = texture->wrap_v = c.wrap;
+        texture_sampler sampler;
+        setup_texture_sampler(sampler, texture);
+        ZT_RGB32 const* at = sample_texel(sampler, int32_t(uint32_t(c.u) << 16) + 0x8000, int32_t(uint32_t(c.v) << 16) + 0x8000);
+        if (c.column < 0) {
+            EXPECT_EQ(at, nullptr);
+        } else {
+            EXPECT_EQ(at, texel_address(sampler, c.column, c.row));
+        }
+        release_reference(sampler.image);
+    }
+}
+
 // ---- texels, modulation, byte 3
 
 TEST(TexturedStrip, TexelColumnIsUAndTexelVZeroIsTheLastRow) {
