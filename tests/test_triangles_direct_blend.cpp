@@ -241,24 +241,32 @@ TEST(BlendedStrip, NearFlatGouraudTrianglesIgnoreAlphaAndComparePairsByFamily) {
 
 // ---- depth
 
-TEST(BlendedDepthStrip, TransparentPixelsStoreDepthAndEqualDepthsBlendAgain) {
+TEST(BlendedDepthStrip, TransparentPixelsStoreDepthFailingPixelsWriteNothingAndEqualDepthsBlendAgain) {
+    // Gouraud colours 100 apart in byte 1 are interpolated, not near-flat.
+    auto apart = [](uint8_t a) {
+        return colors_t{bytes(200, 0, 9, a), bytes(20, 100, 90, a), bytes(120, 200, 40, a), bytes(60, 0, 250, a)};
+    };
     for (auto const& e : entries) {
-        if (!e.depth || !e.colorized) continue;
+        if (!e.depth) continue;
         SCOPED_TRACE(e.name);
         // Alpha 0 near, then opaque farther: the colour stays, the depth is the near one.
         test_host host(e.which, 4, 4);
         prepare(host, 0x44000000);
         points_t near = window_strip(e.clipped), far = near;
         for (auto& p : far) p.z = 200;
-        e.blended(host, near, {rgb(0x00FFFFFF)}, true);
-        e.blended(host, far, {rgb(0xFF808080)}, true);
+        e.blended(host, near, apart(0), false);
+        each_pixel(host, [&](int32_t x, int32_t y) {
+            ASSERT_EQ(host.pixel(x, y), 0x44000000u);
+            ASSERT_EQ(host.depth(x, y), 100);
+        });
+        e.blended(host, far, apart(255), false);
         each_pixel(host, [&](int32_t x, int32_t y) {
             ASSERT_EQ(host.pixel(x, y), 0x44000000u);
             ASSERT_EQ(host.depth(x, y), 100);
         });
         // The same triangle twice at alpha 128: 0 -> 128 -> (128 * 127 + 255 * 128) / 255 = 191.
-        e.blended(host, near, {rgb(0x80FFFFFF)}, true);
-        e.blended(host, near, {rgb(0x80FFFFFF)}, true);
+        e.blended(host, near, colors_t(4, rgb(0x80FFFFFF)), true);
+        e.blended(host, near, colors_t(4, rgb(0x80FFFFFF)), true);
         each_pixel(host, [&](int32_t x, int32_t y) { ASSERT_EQ(host.pixel(x, y), 0x44BFBFBFu); });
     }
 }
