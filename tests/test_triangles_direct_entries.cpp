@@ -132,7 +132,8 @@ TEST(DirectDcEntries, HiddenSurfaceOffSendsTheFloatPointsToTheNoDepthTwin) {
     draw_dc_gouraud_polytriangle_direct_blend(blend_without.renderer, blend_without.rendition, 4, points.data(),
                                               translucent.data());
     EXPECT_EQ(blend.color_snapshot(), blend_without.color_snapshot());
-    EXPECT_NE(coverage(blend, 0x11223344), coverage(blend, 1));  // something was drawn
+    auto const drawn = blend.color_snapshot();
+    EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0x11223344u), long(drawn.size()));  // something was drawn
     for (uint16_t d : blend.depth_snapshot()) ASSERT_EQ(d, 0x4321);
 }
 
