@@ -701,6 +701,8 @@ TEST(TexturedSafety, HostilePointsAndParametersNeverWriteOutsideTheBuffersOrTheC
             SCOPED_TRACE(testing::Message() << a.name << " trial " << trial);
             textured_host host(a.which, 12, 10, {int32_t(random() % 5) - 2, int32_t(random() % 5) - 2});
             host.set_texture(1 << (random() % 4), 1 << (random() % 4));
+            for (int32_t r = 0; r < host.image().height; ++r)
+                for (int32_t c = 0; c < host.image().width; ++c) host.texel(c, r) = uint32_t(random()) | 0x01000000u;  // alpha never 0
             host.texture->modulate_flag = trial % 2;
             host.texture->wrap_u = trial % 3 ? ZT_WRAP_SKIP : ZT_WRAP_REPEAT;
             ZT_Int_Rectangle rectangle{1, 8, 2, 7};
@@ -715,6 +717,14 @@ TEST(TexturedSafety, HostilePointsAndParametersNeverWriteOutsideTheBuffersOrTheC
                 call.colors.push_back(rgb(uint32_t(random())));
             }
             call.draw(host, a);
+            // A pixel that takes a depth takes a colour too, but for the blended partial
+            // triangles, which write the depth of a pixel whose alpha comes out 0.
+            bool const depth_alone = a.which == C_BLEND && a.name[0] == '2';
+            for (int32_t y = host.window_rectangle().bottom; !depth_alone && y <= host.window_rectangle().top; ++y)
+                for (int32_t x = host.window_rectangle().left; x <= host.window_rectangle().right; ++x)
+                    if (host.depth(x, y) != 0xFFFF) {
+                        ASSERT_NE(host.pixel(x, y), background) << x << ", " << y;
+                    }
             if (a.name[0] == '2') {  // the clipped actions: nothing outside the rectangle
                 for (int32_t y = host.window_rectangle().bottom; y <= host.window_rectangle().top; ++y)
                     for (int32_t x = host.window_rectangle().left; x <= host.window_rectangle().right; ++x) {
