@@ -118,7 +118,7 @@ TEST(DirectDcEntries, HiddenSurfaceOffSendsTheFloatPointsToTheNoDepthTwin) {
     draw_dc_gouraud_polytriangle_direct_depth(with.renderer, with.rendition, 4, points.data(), colors.data());
     draw_dc_gouraud_polytriangle_direct(without.renderer, without.rendition, 4, points.data(), colors.data());
     EXPECT_EQ(with.color_snapshot(), without.color_snapshot());
-    EXPECT_NE(coverage(with), coverage(with, 1));  // something was drawn
+    EXPECT_GT(drawn_pixels(with), 0u);
     for (uint16_t d : with.depth_snapshot()) ASSERT_EQ(d, 0x4321);
 
     // The blended depth entries hand a clear flag to the blended DC twin, which rounds and
@@ -147,7 +147,7 @@ TEST(DirectDcEntries, SixtyFourPointsStayOnTheStackAndMoreTakeTheHeap) {
         reset_debug_counters();
         draw_dc_colorized_polytriangle_direct(host.renderer, host.rendition, count, points.data(), colors.data(), false);
         EXPECT_EQ(debug_counter("heap_scratch"), count > 64 ? 1u : 0u);
-        EXPECT_NE(coverage(host), coverage(host, 1));
+        EXPECT_GT(drawn_pixels(host), 0u);
     }
 }
 

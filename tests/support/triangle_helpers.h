@@ -25,6 +25,13 @@ inline std::string coverage(test_host const& host, uint32_t background = 0) {
     return s;
 }
 
+// The number of pixels of the colour buffer that hold anything but `background`.
+inline size_t drawn_pixels(test_host const& host, uint32_t background = 0) {
+    size_t n = 0;
+    for (uint32_t v : host.color_snapshot()) n += v != background;
+    return n;
+}
+
 // Strips that tile the rectangle [x0, x0 + width) by [y0, y0 + height) exactly: bands between
 // rails at the given y offsets, each rail a polyline of vertices at random increasing x from
 // x0 to x0 + width; each band is one zigzag strip between its two rails.
