@@ -502,6 +502,14 @@ TEST(TexturedStrip, PatternsThatPaintNothingDrawNothing) {
         host.mode().pattern_flags = c.flags | ZT_PATTERN_OPAQUE;  // drawn through their bitmaps
         square().draw(host, action_named("dci"));
         EXPECT_EQ(host.depth(3, 3), 100);
+        // The front ends do not look at the pattern: crossing triangles are drawn solid.
+        textured_host crossing;
+        name_texels(crossing);
+        crossing.face().pattern = c.pattern;
+        crossing.mode().pattern_flags = c.flags;
+        crossing.clip().clip_rectangle = {0, 5, 0, 15};
+        square().draw(crossing, action_named("2di"));
+        EXPECT_EQ(crossing.pixel(3, 3), crossing.texel(3, 4));
     }
 }
 
