@@ -5,7 +5,9 @@
 // image in skip mode, a transparent texel), so the kernel's pixel type of these instances is
 // textured_word, the colour word with what is to be written, and textured_row_address stores
 // it after the depth test. The shade computes the word from the span's texel coordinates, the
-// sampler of the triangle and, when it blends, the destination word.
+// sampler of the triangle and, when it blends, the destination word. Known limit: the kernel
+// asks the shade before the depth test, so a hidden pixel still reads its (masked, in-image)
+// texel; what is written is the same.
 //
 // What the textured families keep apart on purpose, each a named policy of textured_shade:
 // - texel_color: modulated (texel bytes times interpolated vertex channels, byte 3 = 255) or
@@ -212,6 +214,8 @@ struct textured_shade {
     }
 
     // Channel k times a texel byte: bits 16 to 23 of the 32-bit product (halved at a midpoint).
+    // Kept to a byte in every family, so that a channel that has drifted past its vertex
+    // values over a long edge cannot carry into the neighbouring byte of a blend.
     static uint32_t modulate(span const& s, int k, uint32_t texel_byte) {
         return ((uint32_t(s.c[k].value) * texel_byte) >> (16 + s.halve)) & 0xFFu;
     }
