@@ -58,35 +58,3 @@ void draw_dci_gouraud_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_R
     ZD_Standard_Draw_DCI_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
 }
 
-void draw_2d_textured_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
-    ZD_Standard_Draw_2D_Textured_Polytriangle(renderer, rendition, count, points, colors, parameters, floats, normals);
-}
-
-void draw_2d_textured_polytriangle_mapped_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
-    ZD_Standard_Draw_2D_Textured_Polytriangle(renderer, rendition, count, points, colors, parameters, floats, normals);
-}
-
-void draw_dc_textured_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
-    ZD_Standard_Draw_DC_Textured_Polytriangle(renderer, rendition, count, points, colors, parameters, floats, normals);
-}
-
-void draw_dc_textured_polytriangle_mapped_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
-    ZD_Standard_Draw_DC_Textured_Polytriangle(renderer, rendition, count, points, colors, parameters, floats, normals);
-}
-
-void draw_2di_textured_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
-    ZD_Standard_Draw_2DI_Textured_Polytriangle(renderer, rendition, count, points, colors, parameters, floats, normals);
-}
-
-void draw_2di_textured_polytriangle_mapped_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
-    ZD_Standard_Draw_2DI_Textured_Polytriangle(renderer, rendition, count, points, colors, parameters, floats, normals);
-}
-
-void draw_dci_textured_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
-    ZD_Standard_Draw_DCI_Textured_Polytriangle(renderer, rendition, count, points, colors, parameters, floats, normals);
-}
-
-void draw_dci_textured_polytriangle_mapped_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
-    ZD_Standard_Draw_DCI_Textured_Polytriangle(renderer, rendition, count, points, colors, parameters, floats, normals);
-}
-

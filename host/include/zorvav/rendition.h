@@ -58,6 +58,7 @@ enum : int32_t {
     ZT_PATTERN_INVERT = 2,  // pattern_flags bit 1
     ZT_TEXTURE_PERSPECTIVE = 1,  // texture_flags bit 0
     ZT_DRAWING_MODE_MERGE = 20,
+    ZT_LIGHTING_MODE_HOST = 3,  // lighting_mode: lit textured strips that only the host draws
 };
 
 class ZORVAV_API ZT_Drawing_Mode_Record : public ZT_Object {
@@ -68,6 +69,7 @@ public:
     int32_t drawing_mode = 0;
     int32_t pattern_flags = 0;
     int32_t texture_flags = 0;
+    int32_t lighting_mode = 0;
 };
 
 class ZORVAV_API ZT_Net_Rendition : public ZT_Object {

@@ -1,0 +1,95 @@
+// What the textured mapped families share: the strip rasterizer and the partial-triangle
+// rasterizer on the triangle kernel with a mapped textured shade (raster/
+// mapped_textured_shades.h), and the 2DI front end's own tests before the textured clip walk
+// of the direct families (triangles_direct/textured_kernels.h), whose action tests, point
+// converters, held texture and walk they reuse.
+#pragma once
+#include "raster/face_pattern.h"
+#include "raster/mapped_textured_shades.h"
+#include "triangles_direct/textured_kernels.h"
+#include "triangles_mapped/textured_mapped.h"
+
+namespace mapped_textured_detail {
+
+template <class Shade, class Pattern>
+using mapped_textured_kernel = triangle_policies<mapped_texel_index, mapped_textured_row_address, depth_test_16, Shade,
+                                                 Pattern, short_span_rule::general>;
+
+// The target of a textured mapped call: both buffers, the pattern and the contrast index.
+inline triangle_target mapped_textured_target(ZT_Software_Renderer const& r, ZT_Rendition const& rendition) {
+    return make_triangle_target(r, rendition, true, uint8_t(rendition->color->contrast_index));
+}
+
+template <class K>
+kernel_vertex<K> mapped_textured_vertex(triangle_target const& t, mapped_texture_triangle const& tri,
+                                        ZT_DCI_Point const& p, ZT_Parameter const& parameter, ZT_RGB32 const* color) {
+    using S = typename K::shade;
+    return make_kernel_vertex<K>(t, p, S::vertex_of(tri, parameter, S::modulated ? color : nullptr));
+}
+
+// A strip of points inside the buffers through the depth buffer, solid or through the face
+// pattern (which may draw nothing at all); every span by the general rule. Triangle i has the
+// points, parameters and (modulated) colours i, i + 1, i + 2.
+template <class Shade>
+void draw_mapped_textured_strip(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
+                                ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
+    if (count < 3 || (Shade::modulated && !colors)) return;
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!r.color_buffer_ready || !r.depth_buffer_ready) return;
+    textured_detail::held_texture held(rendition);
+    if (!held.ok) return;
+    triangle_target t = mapped_textured_target(r, rendition);
+    face_fill const fill = choose_face_fill(rendition, t.pattern);
+    mapped_texture_triangle const tri = mapped_texture_triangle_of(held.sampler, r.color_cube);
+    with_face_fill(fill, t.pattern, [&]<class Pattern>() {
+        using K = mapped_textured_kernel<Shade, Pattern>;
+        auto vertex = [&](int32_t j) { return mapped_textured_vertex<K>(t, tri, points[j], parameters[j], colors + j); };
+        kernel_vertex<K> a = vertex(0), b = vertex(1);
+        for (int32_t i = 0; i + 2 < count; ++i) {
+            kernel_vertex<K> c = vertex(i + 2);
+            fill_triangle<K>(t, a, b, c, tri);
+            a = b;
+            b = c;
+        }
+    });
+}
+
+// One crossing triangle: cut to the limit rectangle when a vertex lies beyond it, then drawn
+// with rows and spans clamped to the clip rectangle, solid whatever the face pattern.
+template <class Shade>
+void fill_clipped_mapped_textured(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
+                                  textured_walker const& walker, ZT_Int_XY origin) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!r.color_buffer_ready || !r.depth_buffer_ready || handle_is_null(walker.sampler.image)) return;
+    if (Shade::modulated && !walker.colors) return;
+    triangle_target t = mapped_textured_target(r, rendition);
+    t.origin_x = origin.x;
+    t.origin_y = origin.y;
+    partial_clip const clip = make_partial_clip(t, rendition->clip->clip_rectangle);
+    using K = mapped_textured_kernel<Shade, solid_face>;
+    mapped_texture_triangle const tri = mapped_texture_triangle_of(walker.sampler, r.color_cube);
+    for_each_limited_textured_triangle(
+        renderer, rendition, walker.points, Shade::modulated ? walker.colors : nullptr, walker.parameters,
+        [&](ZT_DCI_Point const* p, ZT_RGB32 const* c, ZT_Parameter const* parameters) {
+            auto vertex = [&](int32_t j) { return mapped_textured_vertex<K>(t, tri, p[j], parameters[j], c ? c + j : nullptr); };
+            fill_partial_triangle<K>(t, clip, vertex(0), vertex(1), vertex(2), tri);
+        });
+}
+
+// The 2DI front end of a textured mapped family: nothing without a colour buffer or for fewer
+// than two points; with the hidden-surface flag clear the host's 2DI routine draws the strip
+// (its action has sent such strips there already); otherwise the textured clip walk.
+template <auto Strip, auto Partial, bool MovesColors>
+void draw_mapped_textured_clipped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
+                                  ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
+    if (!software_renderer(renderer)->color_buffer_ready || count < 2) return;
+    if (!rendition->clip->hidden_surface) {
+        ZD_Standard_Draw_2DI_Textured_Polytriangle(renderer, rendition, count, points, colors, parameters, nullptr,
+                                                   nullptr);
+        return;
+    }
+    textured_detail::draw_textured_clipped<Strip, Partial, MovesColors>(renderer, rendition, count, points, colors,
+                                                                        parameters);
+}
+
+}  // namespace mapped_textured_detail
