@@ -99,6 +99,26 @@ void draw_scene(ZT_Renderer_Data* r, ZT_Rendition const& nr) {
     ZT_RGB32 slab_colors[2] = {rgb(250, 210, 60), rgb(200, 160, 40)};
     a.draw_dc_colorized_polytriangle.function(a.draw_dc_colorized_polytriangle.owner, nr, 4, slab, slab_colors, false);
 
+    // A textured quad, modulated by its vertex colours, through the face texture of a material.
+    auto* texels = new ZT_Shared_Image(32, 32, ZT_FORMAT_RGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            int d = (x - 16) * (x - 16) + (y - 16) * (y - 16);
+            reinterpret_cast<uint32_t*>(texels->rows[y])[x] = (d / 24) % 2 ? rgb(255, 240, 200).word() : rgb(90, 60, 160).word();
+        }
+    auto* texture = new ZT_Texture(texels);
+    texture->modulate_flag = 1;
+    auto* material = new ZT_Basic_Material;
+    material->face_texture.reset(texture);
+    nr->color->material.reset(material);
+    ZT_Point quad[4] = {{262, 24, 4000}, {270, 84, 4000}, {312, 18, 4000}, {316, 78, 4000}};
+    ZT_RGB32 quad_colors[4] = {rgb(255, 255, 255), rgb(255, 180, 180), rgb(180, 255, 180), rgb(180, 180, 255)};
+    ZT_Parameter quad_uv[4] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}};
+    float quad_floats[4] = {0, 0, 0, 0};
+    a.draw_dc_textured_polytriangle.function(a.draw_dc_textured_polytriangle.owner, nr, 4, quad, quad_colors, quad_uv,
+                                             quad_floats, nullptr);
+    nr->color->material.reset();
+
     // A polyline, a row of dots and a small image.
     ZT_DCI_Point zigzag[6] = {{20, 220, 0}, {70, 180, 0}, {120, 225, 0}, {170, 175, 0}, {220, 228, 0}, {300, 170, 0}};
     ZT_RGB32 line_colors[6] = {rgb(255, 0, 0), rgb(255, 255, 0), rgb(0, 255, 0), rgb(0, 255, 255), rgb(0, 0, 255),
