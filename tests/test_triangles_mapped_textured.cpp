@@ -618,3 +618,54 @@ TEST(MappedTexturedClippedStrip, HostileCoordinatesAndParametersStayInsideTheBuf
         }
     }
 }
+
+// ---- float points
+
+TEST(MappedTexturedFloatPoints, RoundXYAndZAndTakeTheHeapArrayForMoreThanSixtyFourPoints) {
+    // A zig-zag strip of n points given as floats off the integers by less than a half (z
+    // included) draws what the integer strip draws; 65 points go through the heap arrays.
+    struct Pair {
+        char const* floats;
+        char const* integers;
+        bool clip;
+        bool lit;
+    } const pairs[] = {{"dc", "dci", false, false}, {"dc", "dci", false, true}, {"dc blend", "dci blend", false, false},
+                       {"2d", "2di", true, false},  {"2d blend", "2di blend", true, false}};
+    for (Pair const& p : pairs) {
+        for (int32_t n : {5, 64, 65}) {
+            SCOPED_TRACE(testing::Message() << p.floats << " " << n << " points, lit " << p.lit);
+            action_entry const& fa = action_named(p.floats);
+            action_entry const& ia = action_named(p.integers);
+            mapped_textured_host fh(fa.which, 24, 12), ih(ia.which, 24, 12);
+            textured_call call;
+            for (int32_t i = 0; i < n; ++i) {
+                call.points.push_back({(i * 7) % 23, i % 2 ? 11 : 0, 100 + 37 * i});
+                call.parameters.push_back({float(i % 5) / 4, float(i % 2), 0});
+                call.colors.push_back(bytes_of(uint8_t(40 * i), uint8_t(255 - 9 * i), uint8_t(17 * i)));
+            }
+            for (mapped_textured_host* h : {&fh, &ih}) {
+                std::mt19937 same{7};
+                for (int32_t r = 0; r < 8; ++r)
+                    for (int32_t c = 0; c < 8; ++c) h->texel(c, r) = uint32_t(same()) | 0xFF000000u;
+                h->texture->modulate_flag = 1;
+                if (p.clip) h->clip().clip_rectangle = {3, 17, 2, 9};
+                if (p.lit) h->color().lighting.reset(new ZT_Basic_Material);
+            }
+            textured_call fc = call, ic = call;
+            fc.with_normals = ic.with_normals = p.lit;
+            fc.finish();
+            float const offsets[] = {0.49f, -0.5f, 0.3f, -0.2f};
+            for (size_t i = 0; i < fc.float_points.size(); ++i) {
+                fc.float_points[i].x += offsets[i % 4];
+                fc.float_points[i].y += offsets[(i + 1) % 4];
+                fc.float_points[i].z += offsets[(i + 2) % 4];
+            }
+            fa.floats(fh.renderer, fh.rendition, n, fc.float_points.data(), fc.colors.data(), fc.parameters.data(),
+                      fc.floats.data(), p.lit ? fc.normals.data() : nullptr);
+            draw(ih, ia, ic);
+            EXPECT_EQ(fh.color_snapshot(), ih.color_snapshot());
+            EXPECT_EQ(fh.depth_snapshot(), ih.depth_snapshot());
+            EXPECT_NE(fh.color_snapshot(), std::vector<uint32_t>(24 * 12, background));
+        }
+    }
+}

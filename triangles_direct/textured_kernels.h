@@ -3,6 +3,8 @@
 // the partial-triangle rasterizer. The families differ only by their shade policy
 // (raster/textured_shades.h) and by which functions they chain.
 #pragma once
+#include <type_traits>
+
 #include "raster/handles.h"
 #include "raster/partial_triangle.h"
 #include "raster/point_rounding.h"
@@ -25,23 +27,40 @@ inline bool texture_goes_to_host(ZT_Rendition const& rendition, ZT_Texture const
 
 // A textured action: in order, the host routine for an undrawable pattern and for a clear
 // hidden-surface flag (there is no textured rasterizer without depth), then the texture check
-// and the texture's own fall-backs; otherwise the modulated target when the texture modulates
-// and colours are given, else the replace target. Every diversion passes the arguments
-// unchanged; the texture reference is released on every path.
-template <auto Host, auto Modulated, auto Replace, class Point>
-void textured_action(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, Point const* points,
-                     ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats,
-                     ZT_Vector const* normals) {
+// and the texture's own fall-backs; then, for a family with a lit strip (Lit not null), a lit
+// rendition given normals goes to the lit strip, or to the host routine when its lighting mode
+// is the host's own (3), while a family without one sends every lit rendition given normals to
+// the host; otherwise the modulated target when the texture modulates and colours are given,
+// else the replace target. Every diversion passes the arguments unchanged (the lit strip takes
+// all but the per-vertex floats); the texture reference is released on every path.
+template <auto Host, auto Modulated, auto Replace, auto Lit, class Point>
+void lit_textured_action(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, Point const* points,
+                         ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats,
+                         ZT_Vector const* normals) {
+    constexpr bool has_lit_strip = !std::is_same_v<decltype(Lit), std::nullptr_t>;
     if (face_pattern_goes_to_host(rendition) || !rendition->clip->hidden_surface) {
         Host(renderer, rendition, count, points, colors, parameters, floats, normals);
         return;
     }
     ZT_Handle<ZT_Texture> texture;
-    if (!get_checked_face_texture(rendition, texture) || texture_goes_to_host(rendition, *texture, normals)) {
+    // without normals texture_goes_to_host makes every test but the lit one
+    if (!get_checked_face_texture(rendition, texture) ||
+        texture_goes_to_host(rendition, *texture, has_lit_strip ? nullptr : normals)) {
         KVRV_DEBUG_COUNT("texture_to_host");
         release_reference(texture);
         Host(renderer, rendition, count, points, colors, parameters, floats, normals);
         return;
+    }
+    if constexpr (has_lit_strip) {
+        if (!handle_is_null(rendition->color->lighting) && normals != nullptr) {
+            if (rendition->drawing_mode->lighting_mode == ZT_LIGHTING_MODE_HOST) {
+                Host(renderer, rendition, count, points, colors, parameters, floats, normals);
+            } else {
+                Lit(renderer, rendition, count, points, colors, parameters, normals);
+            }
+            release_reference(texture);
+            return;
+        }
     }
     if (texture->modulate_flag && colors) {
         Modulated(renderer, rendition, count, points, colors, parameters);
@@ -49,6 +68,15 @@ void textured_action(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, 
         Replace(renderer, rendition, count, points, colors, parameters);
     }
     release_reference(texture);
+}
+
+// A textured action of a family without a lit strip.
+template <auto Host, auto Modulated, auto Replace, class Point>
+void textured_action(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, Point const* points,
+                     ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats,
+                     ZT_Vector const* normals) {
+    lit_textured_action<Host, Modulated, Replace, nullptr>(renderer, rendition, count, points, colors, parameters,
+                                                           floats, normals);
 }
 
 // Rounds x, y and z of every point into a scratch array (64 in this frame, more from the
