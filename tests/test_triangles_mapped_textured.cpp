@@ -401,6 +401,59 @@ TEST(MappedTexturedLit, LightFactorScalesTheTexelAndAddedLightIsClampedAtTheTopL
     }
 }
 
+TEST(MappedTexturedLit, ModulatedLitValuesTakeTheVertexColoursAndOutsideTexelsAndPatternsKeepTheirRules) {
+    // Normal (1, 0, 0): light factor 0.25 and no added light; the vertex colour (200, 100, 50)
+    // enters q = S x byte x 0.25 only when the texture modulates. Columns 4 to 7 lie outside a
+    // skip-mode texture; an opaque pattern paints its set bits in the contrast index.
+    struct Case {
+        bool modulate;
+        bool opaque_pattern;
+    } const cases[] = {{true, false}, {false, false}, {true, true}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "modulate " << c.modulate << " pattern " << c.opaque_pattern);
+        mapped_textured_host host;
+        host.fill_texels(0xFFFFFFFFu);
+        host.texture->modulate_flag = c.modulate;
+        host.texture->wrap_u = ZT_WRAP_SKIP;
+        host.color().lighting.reset(new ZT_Basic_Material);
+        if (c.opaque_pattern) {
+            host.face().pattern = 1;
+            host.mode().pattern_flags = ZT_PATTERN_OPAQUE;
+            host.color().contrast_index = 77;
+        }
+        textured_call call = rectangle(8, 8, 2.0f, 1.0f);
+        call.colors.assign(4, bytes_of(200, 100, 50));
+        call.with_normals = true;
+        call.normals.assign(4, ZT_Vector{1, 0, 0});
+        draw(host, action_named("dci"), call);
+        int32_t const* s = host.cube().highest_level;
+        uint8_t const color[3] = {200, 100, 50};
+        int contrast = 0;
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 8; ++x) {
+                uint8_t const i = host.index(x, y);
+                if (c.opaque_pattern && i == 77) {
+                    ++contrast;
+                    EXPECT_EQ(host.depth(x, y), 100);
+                    continue;
+                }
+                if (x >= 4) {
+                    ASSERT_EQ(i, background) << x << "," << y;
+                    ASSERT_EQ(host.depth(x, y), 0xFFFF);
+                    continue;
+                }
+                uint32_t level[3];
+                for (int k = 0; k < 3; ++k) {
+                    int32_t q = c.modulate ? int32_t(float(s[k] * color[k]) * 0.25f) : int32_t(float(s[k]) * 0.25f * 255.0f);
+                    int32_t w = ((((q << 8) + 0x80) * 255) >> 8) + int32_t(host.dither(x, y));
+                    level[k] = uint32_t(std::clamp(w >> 16, 0, s[k]));
+                }
+                ASSERT_EQ(i, host.index_of(level[0], level[1], level[2])) << x << "," << y;
+            }
+        EXPECT_EQ(contrast > 0, c.opaque_pattern);
+    }
+}
+
 TEST(MappedTexturedLit, StripsWithoutRowsMakeNoPrivateRenditionAndEveryCountIsRestored) {
     mapped_textured_host host;
     host.fill_texels(0xFFFFFFFFu);
