@@ -625,14 +625,26 @@ void fill_colorized_strip(triangle_target const& t, int32_t count, ZT_DCI_Point 
     }
 }
 
+// The shade vertex of a colour; a shade whose vertices depend on what the strip's triangles
+// share (the mapped channels scale by the colour cube's levels) takes that too.
+template <class S>
+typename S::vertex shade_vertex_of(typename S::triangle const& shared, ZT_RGB32 color) {
+    if constexpr (requires { S::vertex_of(shared, color); }) {
+        return S::vertex_of(shared, color);
+    } else {
+        return S::vertex_of(color);
+    }
+}
+
 // A gouraud strip: triangle i has the points and colours i, i + 1, i + 2. A near-flat triangle
-// (by Rule) is handed to flat(i), which draws it in colours[i]; the others are interpolated.
+// (by Rule) is handed to flat(i), which draws it in colours[i]; the others are interpolated,
+// each with the shade's triangle `shared`.
 template <class K, near_flat_rule Rule, class Flat>
 void fill_gouraud_strip(triangle_target const& t, int32_t count, ZT_DCI_Point const* points,
-                        ZT_RGB32 const* colors, Flat flat) {
+                        ZT_RGB32 const* colors, Flat flat, typename K::shade::triangle const& shared = {}) {
     using S = typename K::shade;
     if (count < 3) return;
-    auto vertex = [&](int32_t j) { return make_kernel_vertex<K>(t, points[j], S::vertex_of(colors[j])); };
+    auto vertex = [&](int32_t j) { return make_kernel_vertex<K>(t, points[j], shade_vertex_of<S>(shared, colors[j])); };
     kernel_vertex<K> a = vertex(0), b = vertex(1);
     for (int32_t i = 0; i + 2 < count; ++i) {
         kernel_vertex<K> c = vertex(i + 2);
@@ -640,7 +652,7 @@ void fill_gouraud_strip(triangle_target const& t, int32_t count, ZT_DCI_Point co
             KVRV_DEBUG_COUNT("near_flat");
             flat(i);
         } else {
-            fill_triangle<K>(t, a, b, c, {});
+            fill_triangle<K>(t, a, b, c, shared);
         }
         a = b;
         b = c;

@@ -11,6 +11,7 @@
 #include "raster/debug_counters.h"
 #include "raster/mapped_shades.h"
 #include "support/test_host.h"
+#include "support/clip_regions.h"
 #include "support/mapped_helpers.h"
 #include "support/triangle_helpers.h"
 #include "triangles_mapped/triangles_mapped.h"
@@ -30,6 +31,9 @@ uint16_t threshold_at(test_host const& host, int32_t x, int32_t y) {
 uint8_t expected_candidate(test_host const& host, int32_t x, int32_t y, ZT_RGB32 color) {
     return pick_cube_candidate(make_cube_candidates(host.renderer->color_cube, color), threshold_at(host, x, y));
 }
+
+// The level of colour byte 2 in an index of the cube {6, 6, 6} from 16.
+int level_of_byte_2(uint8_t index) { return (index - 16) / 36; }
 
 }  // namespace
 
@@ -147,6 +151,126 @@ TEST(MappedColorized, ColoursMoveOnPerTriangleAndTheOneColourFlagKeepsTheFirst) 
         std::vector<ZT_DCI_Point> flat_first{{0, 4, 0}, {8, 4, 0}, {0, 4, 0}, {8, 8, 0}};
         draw(flagged, family::colorized, flat_first, {c[2], c[1]}, true);
         EXPECT_EQ(flagged.index(2, 5), expected_candidate(flagged, 2, 5, c[2]));
+    }
+}
+
+// ---- gouraud channels
+
+TEST(MappedGouraud, AChannelEqualAtEveryVertexKeepsItsValueOnEveryPath) {
+    // Byte 2 = 255 at all three vertices: c * S = 1275, so the span value is 0x4FB80 on spans of
+    // every length (1 and 2 pixels included) and on both paths: level 4 below the threshold
+    // 0x0480, level 5 from there on. The other bytes vary, so the triangle is shaded.
+    std::vector<ZT_DCI_Point> p{{0, 0, 0}, {11, 3, 0}, {2, 11, 0}};
+    std::vector<ZT_RGB32> c{bytes(255, 0, 0), bytes(255, 200, 30), bytes(255, 90, 250)};
+    for (bool depth : {false, true}) {
+        for (bool patterned : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "depth " << depth << " patterned " << patterned);
+            mapped_host host(depth, 12, 12);
+            if (patterned) {
+                set_user_pattern(host, {0, 0}, 8, 2, 1);  // every bit clear: every pixel drawn
+                host.face().pattern = 74;
+            }
+            reset_debug_counters();
+            draw(host, family::gouraud, p, c);
+            EXPECT_EQ(debug_counter("near_flat"), 0u);
+            int drawn = 0;
+            for (int32_t y = 0; y < 12; ++y) {
+                for (int32_t x = 0; x < 12; ++x) {
+                    uint8_t i = host.index(x, y);
+                    if (i == 0) continue;
+                    ++drawn;
+                    ASSERT_EQ(level_of_byte_2(i), threshold_at(host, x, y) < 0x0480 ? 4 : 5) << x << ", " << y;
+                }
+            }
+            EXPECT_GT(drawn, 40);
+        }
+    }
+}
+
+TEST(MappedGouraudShade, SpanValuesByChannelSpanRule) {
+    using B = mapped_gouraud_no_depth_shade;
+    using D = mapped_gouraud_depth_shade;
+    // Edges whose channel integer parts are 0 (left) and 1 (right), over a span of 100 pixels:
+    // the step is 655. Per pixel the full accumulator is shifted (128, 130, 133, ..., 381); shifted
+    // once per span the step loses its low byte (128, 130, 132, ..., 326).
+    auto edge_at = [](auto shade, int32_t integer) {
+        typename decltype(shade)::edge e;
+        for (stepper& s : e.c) s = stepper{(integer << 16) + 0x8000, 0};
+        return e;
+    };
+    struct Case {
+        int j;
+        int32_t per_pixel, once_per_span;
+    } const pixels[] = {{0, 128, 128}, {1, 130, 130}, {2, 133, 132}, {99, 381, 326}};
+    for (Case const& c : pixels) {
+        SCOPED_TRACE(c.j);
+        D::span d = D::general(edge_at(D{}, 0), edge_at(D{}, 1), 100);
+        B::span b = B::general(edge_at(B{}, 0), edge_at(B{}, 1), 100);
+        for (int k = 0; k < c.j; ++k) {
+            d.step();
+            b.step();
+        }
+        EXPECT_EQ(D::value(d.c[0]), c.per_pixel);
+        EXPECT_EQ(B::value(b.c[0]), c.once_per_span);
+    }
+    // Solid spans of one and two pixels, the same under both rules: edges at 10 and 13 give the
+    // left pixel (10 << 8) + 0x80 and the right pixel the halves' sum 0xC00.
+    EXPECT_EQ(D::value(D::first(edge_at(D{}, 10)).c[0]), 0xA80);
+    EXPECT_EQ(B::value(B::first(edge_at(B{}, 10)).c[0]), 0xA80);
+    EXPECT_EQ(D::value(D::second(edge_at(D{}, 10), edge_at(D{}, 13)).c[0]), 0xC00);
+    EXPECT_EQ(B::value(B::second(edge_at(B{}, 10), edge_at(B{}, 13)).c[0]), 0xC00);
+}
+
+TEST(MappedGouraud, NearFlatTrianglesCompareTheSecondAndThirdColourWithTheFirst) {
+    struct Case {
+        char const* name;
+        std::array<ZT_RGB32, 3> colors;
+        bool near_flat;
+    } const cases[] = {
+        {"within 3 of the first, 6 apart", {bytes(100, 100, 100), bytes(103, 97, 100), bytes(97, 103, 103)}, true},
+        {"second and third 6 apart in every byte", {bytes(10, 10, 10), bytes(13, 13, 13), bytes(7, 7, 7)}, true},
+        {"byte 3 alone differs", {bytes(50, 60, 70, 0), bytes(50, 60, 70, 255), bytes(50, 60, 70, 9)}, true},
+        {"4 in byte 0 of the third", {bytes(100, 100, 100), bytes(100, 100, 100), bytes(100, 100, 104)}, false},
+        {"4 in byte 2 of the second", {bytes(100, 100, 100), bytes(96, 100, 100), bytes(100, 100, 100)}, false},
+    };
+    std::vector<ZT_DCI_Point> p{{0, 0, 0}, {10, 2, 0}, {3, 10, 0}};
+    for (bool depth : {false, true}) {
+        for (bool masked : {false, true}) {
+            for (auto const& c : cases) {
+                SCOPED_TRACE(testing::Message() << (depth ? "depth " : "") << (masked ? "masked: " : ": ") << c.name);
+                mapped_host gouraud(depth, 12, 12), colorized(depth, 12, 12);
+                if (masked) {
+                    for (mapped_host* h : {&gouraud, &colorized}) clip_to_region(*h, {{0, 0, 5, 12}, {7, 0, 12, 12}});
+                }
+                std::vector<ZT_RGB32> colors(c.colors.begin(), c.colors.end());
+                reset_debug_counters();
+                draw(gouraud, family::gouraud, p, colors);
+                EXPECT_EQ(debug_counter("near_flat"), c.near_flat ? 1u : 0u);
+                if (c.near_flat) {
+                    draw(colorized, family::colorized, p, {colors[0]});
+                    EXPECT_EQ(gouraud.color_snapshot(), colorized.color_snapshot());
+                    if (depth) {
+                        EXPECT_EQ(gouraud.depth_snapshot(), colorized.depth_snapshot());
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(MappedGouraud, NearFlatAndShadedTrianglesMixInOneStrip) {
+    // Triangle 0 (colours 0..2) is near-flat; triangle 1 (colours 1..3) is not.
+    std::vector<ZT_DCI_Point> p{{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}};
+    std::vector<ZT_RGB32> c{bytes(60, 60, 60), bytes(62, 60, 60), bytes(60, 58, 60), bytes(250, 0, 250)};
+    for (bool depth : {false, true}) {
+        SCOPED_TRACE(depth);
+        mapped_host strip(depth, 12, 12), first(depth, 12, 12);
+        reset_debug_counters();
+        draw(strip, family::gouraud, p, c);
+        EXPECT_EQ(debug_counter("near_flat"), 1u);
+        draw(first, family::colorized, {p[0], p[1], p[2]}, {c[0]});
+        EXPECT_EQ(strip.index(1, 1), first.index(1, 1));
+        EXPECT_NE(strip.index(8, 8), strip.index(1, 1));
     }
 }
 

@@ -116,3 +116,24 @@ TEST(MappedMasked, FlatTwinsWriteTheFaceIndexInDrawingMode20) {
             for (int32_t x = 0; x < 8; ++x) ASSERT_EQ(host.index(x, y), 9) << x << ", " << y;
     }
 }
+
+TEST(MappedMasked, SolidSpansOfOneAndTwoPixelsKeepTheirValuesFromTheEdges) {
+    // Slivers one and two pixels wide with steep depths: the solid spans' own depth rule and the
+    // general rule of patterned spans give different depths here, and the masked twins follow
+    // the solid rule as the unmasked strips do.
+    std::vector<ZT_DCI_Point> const slivers{{0, 0, 0}, {2, 0, 65000}, {1, 15, 30001}, {3, 15, 997}, {2, 0, 47}};
+    for (family f : families) {
+        SCOPED_TRACE(name_of(f));
+        mapped_host masked(true, 4, 16), solid(true, 4, 16), patterned(true, 4, 16);
+        clip_to_region(masked, {{0, 0, 4, 16}});
+        set_user_pattern(patterned, {0, 0}, 8, 2, 1);  // every bit clear: every pixel drawn
+        patterned.face().pattern = 74;
+        for (mapped_host* h : {&masked, &solid, &patterned}) {
+            h->color().color_index = 9;
+            draw(*h, f, slivers, shaded_colors(5));
+        }
+        EXPECT_EQ(masked.depth_snapshot(), solid.depth_snapshot());
+        EXPECT_EQ(masked.color_snapshot(), solid.color_snapshot());
+        EXPECT_NE(solid.depth_snapshot(), patterned.depth_snapshot());
+    }
+}

@@ -53,3 +53,19 @@ void draw_dci_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition
     if (!depth_strip_drawn_here(r, rendition, count, twin, masked)) return;
     fill_mapped_flat_strip<mapped_addressing::row_table, depth_test_16, flat_merge::never>(r, rendition, count, points);
 }
+
+void draw_dci_gouraud_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
+                                                int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
+    if (face_pattern_goes_to_host(rendition)) {
+        ZD_Standard_Draw_DCI_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
+        return;
+    }
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    auto twin = [&] { draw_dci_gouraud_polytriangle_mapped(renderer, rendition, count, points, colors); };
+    auto masked = [&] { draw_dci_gouraud_polytriangle_mapped_depth_masked(renderer, rendition, count, points, colors); };
+    if (!depth_strip_drawn_here(r, rendition, count, twin, masked)) return;
+    auto flat = [&](int32_t i) {
+        draw_dci_colorized_polytriangle_mapped_depth(renderer, rendition, 3, points + i, colors + i, true);
+    };
+    fill_mapped_gouraud_strip<mapped_addressing::row_table, depth_test_16>(r, rendition, count, points, colors, flat);
+}

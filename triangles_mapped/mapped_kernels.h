@@ -107,3 +107,17 @@ void fill_mapped_flat_strip(ZT_Software_Renderer const& r, ZT_Rendition const& r
     });
 }
 
+// A gouraud strip: the channels interpolated and dithered; a triangle whose second and third
+// colours lie within 3 of its first goes to flat(i), the family's colorized routine, which
+// draws it in colours[i].
+template <mapped_addressing Address, class Depth, class Flat>
+void fill_mapped_gouraud_strip(ZT_Software_Renderer const& r, ZT_Rendition const& rendition, int32_t count,
+                               ZT_DCI_Point const* points, ZT_RGB32 const* colors, Flat flat) {
+    using shade = mapped_gouraud_shade_of<Depth>;
+    mapped_strip_call call = prepare_mapped_strip(r, rendition, Depth::enabled);
+    typename shade::triangle const cube = shade::triangle_of(r.color_cube);
+    with_face_fill(call.fill, call.target.pattern, [&]<class Pattern>() {
+        using K = mapped_strip<Address, Depth, shade, Pattern>;
+        fill_gouraud_strip<K, mapped_near_flat>(call.target, count, points, colors, flat, cube);
+    });
+}

@@ -11,7 +11,7 @@ inline ZT_RGB32 bytes(uint8_t b2, uint8_t b1, uint8_t b0, uint8_t b3 = 255) { re
 
 enum class family { flat, colorized, gouraud };
 inline char const* name_of(family f) { return f == family::flat ? "flat" : f == family::colorized ? "colorized" : "gouraud"; }
-inline family const families[] = {family::flat, family::colorized};
+inline family const families[] = {family::flat, family::colorized, family::gouraud};
 
 // A mapped host of case B or D (with the depth test on and the depth buffer cleared) whose
 // palette is the cube of `levels` from index `base`.
