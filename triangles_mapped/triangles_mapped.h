@@ -46,3 +46,15 @@ void draw_dci_gouraud_polytriangle_mapped_masked(ZT_Renderer_Data* renderer, ZT_
 void draw_dci_polytriangle_mapped_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points);
 void draw_dci_colorized_polytriangle_mapped_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single);
 void draw_dci_gouraud_polytriangle_mapped_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors);
+
+// The clip-mask twins of the mapped 2DI strips, reached from the mask test of their 2DI entry
+// (they make neither the pattern test nor the mask lookup): the 2DI walk, with the whole strip
+// and the inside runs drawn by the masked DCI strips and crossing triangles by the masked
+// partial-triangle rasterizers. The depth twins test the hidden-surface flag again, which
+// sends the strip to the masked twin without depth.
+void draw_2di_polytriangle_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points);
+void draw_2di_colorized_polytriangle_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single);
+void draw_2di_gouraud_polytriangle_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors);
+void draw_2di_polytriangle_mapped_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points);
+void draw_2di_colorized_polytriangle_mapped_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single);
+void draw_2di_gouraud_polytriangle_mapped_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors);
