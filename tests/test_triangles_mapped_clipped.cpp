@@ -393,6 +393,57 @@ TEST(MappedPartialTriangle, UncutOneColourAndFlatTrianglesMatchTheDciStrip) {
     }
 }
 
+TEST(MappedPartialTriangle, UncutPatternedGouraudTrianglesWithDepthMatchTheDciStrip) {
+    // Both shift each pixel's 16.16 channel accumulator and take every span of a patterned face
+    // by the general rule, so the partial triangle and the strip give the same indices and
+    // depths.
+    std::mt19937 random(3124);
+    clipped_family const& f = clipped_families[5];
+    for (fill_case fill : {fill_case::opaque, fill_case::transparent}) {
+        for (int trial = 0; trial < 40; ++trial) {
+            SCOPED_TRACE(testing::Message() << "fill " << int(fill) << " trial " << trial);
+            points_t points;
+            colors_t colors;
+            random_strip(random, points, colors, 0, 3);
+            for (auto& p : points) p = {std::min(p.x, width - 1), std::min(p.y, height - 1), p.z};
+            if (colors_close(colors[0], colors[1]) && colors_close(colors[0], colors[2])) continue;
+            clipped_host partial(true), strip(true);
+            apply_fill(partial, fill);
+            apply_fill(strip, fill);
+            fill_partial(partial, f.partial, points, colors);
+            f.whole(strip, points, colors, false);
+            EXPECT_EQ(partial.color_snapshot(), strip.color_snapshot());
+            EXPECT_EQ(partial.depth_snapshot(), strip.depth_snapshot());
+        }
+    }
+}
+
+TEST(MappedPartialTriangle, SpansOfTwoPixelsTakeTheirSecondDepthFromTheSpanStepper) {
+    // Row 0 of the flat-topped triangle is the span [0, 2) from the depth of (0, 0) to that of
+    // (2, 0): the second pixel has zl + floor((zr - zl + 1) / 2), in the solid members too.
+    struct Case {
+        int32_t zr;
+        uint16_t second;
+    } const cases[] = {{12, 11}, {13, 12}};
+    for (auto const& p : partial_rasterizers) {
+        if (!p.depth) continue;
+        for (auto const& c : cases) {
+            SCOPED_TRACE(testing::Message() << p.name << " " << c.zr);
+            clipped_host host(true, 8, 8);
+            prepare_partial(host, p, {{0, 0, 8, 8}});
+            if (!p.patterned) {
+                host.face().pattern = 64;
+                host.mode().pattern_flags = 0;
+            }
+            colors_t const colors{bytes(10, 200, 30), bytes(200, 10, 30), bytes(30, 10, 200)};
+            fill_one(host, p, {{0, 0, 10}, {2, 0, c.zr}, {0, 1, 10}}, colors);
+            EXPECT_EQ(host.depth(0, 0), 10);
+            EXPECT_EQ(host.depth(1, 0), c.second);
+            EXPECT_EQ(host.depth(2, 0), 0xFFFF);
+        }
+    }
+}
+
 TEST(MappedPartialTriangle, OnlyTheSolidFlatTriangleWithoutDepthMergesInDrawingMode20) {
     // Drawing mode 20, the face index equal to the background index (the renderer's last fill
     // index is -1, so the rendition's): the merge rule replaces it by another index on every
