@@ -15,9 +15,9 @@
 #pragma once
 #include "raster/mapped_shades.h"
 #include "raster/mask_cache.h"
+#include "raster/mask_dispatch.h"
 #include "raster/triangle_kernel.h"
 #include "raster/triangle_kernel_masked.h"
-#include "triangles_direct/direct_kernels.h"
 #include "triangles_mapped/triangles_mapped.h"
 
 enum class mapped_addressing : uint8_t {
