@@ -596,8 +596,8 @@ void fill_triangle(triangle_target const& t, kernel_vertex<K> const& v0, kernel_
 // Near-flat rules of the gouraud families: which vertex pairs must be colors_close for a
 // triangle to be drawn in its first vertex's colour.
 enum class near_flat_rule : uint8_t {
-    against_first,  // (first, second) and (first, third): the strips without depth
-    pairwise,       // (first, second) and (second, third): the depth strips, partial triangles
+    against_first,  // (first, second) and (first, third): direct strips without depth, all mapped strips
+    pairwise,       // (first, second) and (second, third): direct depth strips, direct partial triangles
 };
 
 template <near_flat_rule Rule>
