@@ -444,6 +444,44 @@ TEST(MappedPartialTriangle, SpansOfTwoPixelsTakeTheirSecondDepthFromTheSpanStepp
     }
 }
 
+TEST(MappedPartialTriangle, GouraudSpansShiftEachPixelsAccumulatorWithAndWithoutDepth) {
+    // Row y of the flat-topped triangle (0, y), (n, y), (0, y + 1) is one span of n pixels whose
+    // byte-2 channel runs from 0 to 4 * c (the cube's scale 4); bytes 1 and 0 stay at level 0.
+    // Pixel k has the 16.16 accumulator a = 0x8000 + k * step and its level is the bit 16 of
+    // (a >> 8) + d. Shifting the span's start and step once instead loses the step's low byte
+    // at every pixel; y, n and c are chosen so that this would change a level on that row.
+    for (auto const& p : partial_rasterizers) {
+        if (p.k != kind::gouraud || p.patterned) continue;
+        SCOPED_TRACE(p.name);
+        clipped_host host(p.depth, 24, 8);
+        prepare_partial(host, p, {{0, 0, 24, 8}});
+        host.face().pattern = 64;
+        host.mode().pattern_flags = 0;
+        auto level = [&](int32_t y, int32_t n, int32_t c, int32_t k, bool per_pixel) {
+            uint32_t const start = 0x8000, step = uint32_t((4 * c) << 16) / uint32_t(n);
+            uint32_t v = per_pixel ? (start + uint32_t(k) * step) >> 8 : (start >> 8) + uint32_t(k) * (step >> 8);
+            uint16_t d = dither_threshold(y, host.renderer->color_image->rows_up[y] + k);
+            return int((v + d) >> 16);
+        };
+        int32_t y = 0, n = 0, c = 0;
+        for (int32_t r = 0; r < 7 && !n; ++r)
+            for (int32_t m = 23; m > 2 && !n; --m)
+                for (int32_t b = 1; b < 256 && !n; ++b)
+                    for (int32_t k = 0; k < m; ++k)
+                        if (level(r, m, b, k, true) != level(r, m, b, k, false)) {
+                            y = r;
+                            n = m;
+                            c = b;
+                            break;
+                        }
+        ASSERT_NE(n, 0);
+        colors_t const colors{bytes(0, 0, 0), bytes(uint8_t(c), 0, 0), bytes(0, 0, 0)};
+        fill_one(host, p, {{0, y, 100}, {n, y, 100}, {0, y + 1, 100}}, colors);
+        for (int32_t k = 0; k < n; ++k)
+            EXPECT_EQ(host.index(k, y), 16 + 25 * level(y, n, c, k, true)) << y << " " << n << " " << c << " " << k;
+    }
+}
+
 TEST(MappedPartialTriangle, OnlyTheSolidFlatTriangleWithoutDepthMergesInDrawingMode20) {
     // Drawing mode 20, the face index equal to the background index (the renderer's last fill
     // index is -1, so the rendition's): the merge rule replaces it by another index on every
