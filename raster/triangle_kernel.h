@@ -359,7 +359,8 @@ struct kernel_edge {
 
     // Every stepper of an edge steps over the same rows, so the count's rule (a shift for 1, 2,
     // 4 and 8, a division otherwise) is chosen once per edge: the steppers see it as a constant.
-    void init(kernel_vertex<K> const& a, kernel_vertex<K> const& b, int32_t rows) {
+    // Inlined into the triangle set-up, where it is a large part of a small triangle's cost.
+    [[gnu::always_inline]] void init(kernel_vertex<K> const& a, kernel_vertex<K> const& b, int32_t rows) {
         switch (rows) {
         case 1: return init_over(a, b, std::integral_constant<int32_t, 1>{});
         case 2: return init_over(a, b, std::integral_constant<int32_t, 2>{});
