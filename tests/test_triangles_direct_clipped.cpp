@@ -10,6 +10,7 @@
 #include "raster/debug_counters.h"
 #include "raster/strip_walk.h"
 #include "support/clip_regions.h"
+#include "support/clipped_helpers.h"
 #include "support/test_host.h"
 #include "support/triangle_helpers.h"
 #include "triangles_direct/clipped_direct.h"
@@ -23,9 +24,9 @@ ZT_RGB32 bytes(uint8_t b2, uint8_t b1, uint8_t b0, uint8_t b3 = 255) { return ZT
 constexpr int32_t width = 24, height = 16;
 constexpr uint32_t background = 0x01010101;
 
-using points_t = std::vector<ZT_DCI_Point>;
-using colors_t = std::vector<ZT_RGB32>;
-using strip_call = std::function<void(test_host&, points_t const&, colors_t const&, bool single)>;
+uint32_t read_pixel(test_host const& host, int32_t x, int32_t y) { return host.pixel(x, y); }
+ZT_RGB32 random_rgb(std::mt19937& random) { return rgb(uint32_t(random())); }
+clipped_frame const frame{width, height, background, read_pixel, random_rgb};
 
 // A 2DI entry with the DCI strip of its family, and its clip-mask twin.
 struct family {
@@ -34,11 +35,6 @@ struct family {
     bool colorized;
     strip_call clipped, whole, masked;
 };
-
-#define KVRV_COLORIZED(fn) \
-    [](test_host& h, points_t const& p, colors_t const& c, bool s) { fn(h.renderer, h.rendition, int32_t(p.size()), p.data(), c.data(), s); }
-#define KVRV_GOURAUD(fn) \
-    [](test_host& h, points_t const& p, colors_t const& c, bool) { fn(h.renderer, h.rendition, int32_t(p.size()), p.data(), c.data()); }
 
 std::vector<family> const families{
     {"colorized", A, true, KVRV_COLORIZED(draw_2di_colorized_polytriangle_direct),
@@ -59,38 +55,8 @@ void prepare(test_host& host) {
     host.fill_pixels(background);
 }
 
-// Points from `margin` outside the window to `margin` beyond it, so strips cross the rectangle.
-void random_strip(std::mt19937& random, points_t& points, colors_t& colors, int32_t margin, int max_points = 9) {
-    points.clear();
-    colors.clear();
-    int n = 3 + int(random() % uint32_t(max_points - 2));
-    for (int i = 0; i < n; ++i) {
-        points.push_back({int32_t(random() % uint32_t(width + 2 * margin)) - margin,
-                          int32_t(random() % uint32_t(height + 2 * margin)) - margin, int32_t(random() % 4000)});
-        colors.push_back(rgb(uint32_t(random())));
-    }
-}
-
-ZT_Int_Rectangle random_rectangle(std::mt19937& random) {
-    int32_t left = int32_t(random() % 10), bottom = int32_t(random() % 7);
-    return {left, left + 3 + int32_t(random() % 11), bottom, bottom + 2 + int32_t(random() % 7)};
-}
-
-// True when every pixel still holds the background prepare() gave it.
-bool untouched(test_host const& host) {
-    for (uint32_t p : host.color_snapshot())
-        if (p != background) return false;
-    return true;
-}
-
-bool inside(ZT_Int_Rectangle const& r, int32_t x, int32_t y) {
-    return x >= r.left && x <= r.right && y >= r.bottom && y <= r.top;
-}
-
-// Face pattern set-ups of the property tests. `general` is the same fill drawn with the general
-// span rule at every width: solid faces through an all-clear bitmap.
-enum class fill_case { solid, opaque, transparent };
-
+// The fill of a property test. `general` is the same fill drawn with the general span rule at
+// every width: solid faces through an all-clear bitmap.
 void apply_fill(test_host& host, fill_case fill, bool general) {
     host.color().contrast_color = rgb(0x7F00FF7F);
     switch (fill) {
@@ -110,18 +76,6 @@ void apply_fill(test_host& host, fill_case fill, bool general) {
         host.mode().pattern_flags = ZT_PATTERN_INVERT;
         break;
     }
-}
-
-void expect_inside_equal_outside_untouched(test_host const& clipped, test_host const& whole,
-                                           ZT_Int_Rectangle const& rectangle) {
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            bool in = inside(rectangle, x, y);
-            ASSERT_EQ(clipped.pixel(x, y), in ? whole.pixel(x, y) : background) << x << ", " << y;
-            if (clipped.renderer->depth_image) {
-                ASSERT_EQ(clipped.depth(x, y), in ? whole.depth(x, y) : 0xFFFF) << x << ", " << y;
-            }
-        }
 }
 
 }  // namespace
@@ -174,7 +128,7 @@ TEST(ClippedStrip, RunsGoToTheDciStripAndCrossingTrianglesAreDrawnAlone) {
         EXPECT_EQ(debug_counter("strip_partial"), 2u);
         EXPECT_EQ(debug_counter("strip_skip"), 0u);
         families[0].whole(whole, points, colors, single);
-        expect_inside_equal_outside_untouched(clipped, whole, rectangle);
+        expect_inside_equal_outside_untouched(frame, clipped, whole, rectangle);
         EXPECT_NE(clipped.pixel(7, 3), background);
     }
 }
@@ -194,7 +148,7 @@ TEST(ClippedStrip, EqualsTheWholeStripInsideTheClipRectangleAndLeavesTheRestAlon
                 SCOPED_TRACE(testing::Message() << f.name << " fill " << int(fill) << " trial " << trial);
                 points_t points;
                 colors_t colors;
-                random_strip(random, points, colors, margin);
+                random_strip(frame, random, points, colors, margin);
                 bool single = f.colorized && trial % 4 == 0;
                 ZT_Int_Rectangle rectangle = random_rectangle(random);
                 // The reference window holds every point; its pattern origin follows its origin,
@@ -209,17 +163,12 @@ TEST(ClippedStrip, EqualsTheWholeStripInsideTheClipRectangleAndLeavesTheRestAlon
                 clipped.clip().clip_rectangle = rectangle;
                 f.clipped(clipped, points, colors, single);
 
-                std::vector<int16_t> codes(points.size());
-                ZD_Clip(rectangle, int32_t(points.size()), points.data(), codes.data());
-                for (size_t i = 0; i + 2 < points.size(); ++i) {
-                    points_t triangle(points.begin() + long(i), points.begin() + long(i) + 3);
-                    size_t first_color = single ? 0 : i;
-                    colors_t color(colors.begin() + long(first_color), colors.begin() + long(first_color) + 3);
-                    bool run = (codes[i] | codes[i + 1] | codes[i + 2]) == 0;
-                    apply_fill(reference, fill, !run);
-                    f.whole(reference, triangle, color, true);
-                }
-                expect_inside_equal_outside_untouched(clipped, reference, rectangle);
+                for_each_strip_triangle(points, colors, single, rectangle,
+                                        [&](points_t const& triangle, colors_t const& color, bool run) {
+                                            apply_fill(reference, fill, !run);
+                                            f.whole(reference, triangle, color, true);
+                                        });
+                expect_inside_equal_outside_untouched(frame, clipped, reference, rectangle);
             }
         }
     }
@@ -314,7 +263,7 @@ TEST(PartialTriangle, CutTrianglesGiveEachPixelItsUncutValue) {
             SCOPED_TRACE(testing::Message() << p.name << " trial " << trial);
             points_t points;
             colors_t colors;
-            random_strip(random, points, colors, 10, 3);
+            random_strip(frame, random, points, colors, 10, 3);
             if (trial % 10 == 0) points[trial / 10 % 3].x = trial % 20 ? 30000 : -25000;
             ZT_Int_Rectangle rectangle = random_rectangle(random);
             test_host cut(p.which, width, height), uncut(p.which, width, height);
@@ -324,7 +273,7 @@ TEST(PartialTriangle, CutTrianglesGiveEachPixelItsUncutValue) {
             cut.clip().clip_rectangle = rectangle;
             fill_partial(cut, p, points, colors, cut_pattern);
             fill_partial(uncut, p, points, colors, uncut_pattern);
-            expect_inside_equal_outside_untouched(cut, uncut, rectangle);
+            expect_inside_equal_outside_untouched(frame, cut, uncut, rectangle);
         }
     }
 }
@@ -369,7 +318,7 @@ TEST(MaskedClippedStrip, EqualsTheUnmaskedEntryWhereTheMaskIsClearAndLeavesTheRe
                 SCOPED_TRACE(testing::Message() << f.name << " fill " << int(fill) << " trial " << trial);
                 points_t points;
                 colors_t colors;
-                random_strip(random, points, colors, 6);
+                random_strip(frame, random, points, colors, 6);
                 ZT_Int_Rectangle rectangle = trial % 2 ? random_rectangle(random) : ZT_Int_Rectangle{0, width - 1, 0, height - 1};
                 test_host masked(f.which, width, height), plain(f.which, width, height);
                 clip_to_region(masked, region);
@@ -382,14 +331,7 @@ TEST(MaskedClippedStrip, EqualsTheUnmaskedEntryWhereTheMaskIsClearAndLeavesTheRe
                 f.clipped(masked, points, colors, false);
                 EXPECT_EQ(debug_counter("mask_twin"), 1u);
                 f.clipped(plain, points, colors, false);
-                for (int32_t y = 0; y < height; ++y)
-                    for (int32_t x = 0; x < width; ++x) {
-                        bool out = masked_out(masked, x, y);
-                        ASSERT_EQ(masked.pixel(x, y), out ? background : plain.pixel(x, y)) << x << ", " << y;
-                        if (masked.renderer->depth_image) {
-                            ASSERT_EQ(masked.depth(x, y), out ? 0xFFFF : plain.depth(x, y)) << x << ", " << y;
-                        }
-                    }
+                expect_masked_equal_plain_where_clear(frame, masked, plain);
             }
         }
     }
@@ -407,7 +349,7 @@ TEST(MaskedClippedStrip, AMaskWithEveryBitSetChangesNeitherBuffer) {
         reset_debug_counters();
         f.clipped(host, points, colors, false);
         EXPECT_EQ(debug_counter("mask_twin"), 1u);
-        EXPECT_TRUE(untouched(host));
+        EXPECT_TRUE(untouched(frame, host));
         if (f.which == C) {
             for (uint16_t d : host.depth_snapshot()) ASSERT_EQ(d, 0xFFFF);
         }
@@ -473,7 +415,7 @@ TEST(ClippedStripRouting, ShortStripsAndPatternsThatPaintNothingDrawNothing) {
             points_t some(crossing.begin(), crossing.begin() + c.count);
             f.clipped(host, some, colors, false);
             EXPECT_EQ(debug_counter("heap_scratch"), c.heap);
-            EXPECT_TRUE(untouched(host));
+            EXPECT_TRUE(untouched(frame, host));
             EXPECT_TRUE(zorvav_journal().empty());
         }
     }
@@ -536,7 +478,7 @@ TEST(ClippedStripRouting, AStripWhollyInsideReachesTheDciStripUnchanged) {
         EXPECT_EQ(slot_calls[0].points, points.data());
         EXPECT_EQ(slot_calls[0].colors, colors.data());
         EXPECT_EQ(slot_calls[0].single, f.colorized);
-        EXPECT_TRUE(untouched(host));  // the recorder drew nothing
+        EXPECT_TRUE(untouched(frame, host));  // the recorder drew nothing
     }
     // Every entry: the same pixels as the DCI strip, by the whole-strip path.
     for (auto const& f : families) {
@@ -603,16 +545,6 @@ TEST(ClippedStrip, GouraudCrossingTrianglesCloseInPairsAreDrawnInTheFirstColour)
 TEST(ClippedStripSafety, HostilePointsAndRectanglesNeverWriteOutsideTheBuffers) {
     // The buffers sit between inaccessible pages: a stray write faults at once.
     std::mt19937 random(2110);
-    int32_t const extremes[] = {INT32_MIN, INT32_MIN + 1, -70000, -32769, -16381, -1, 0, 5, 15, 16, 16381, 32767, 70000, INT32_MAX};
-    auto coordinate = [&]() -> int32_t {
-        switch (random() % 3) {
-        case 0: return extremes[random() % std::size(extremes)];
-        case 1: return int32_t(random() % 60) - 20;
-        default: return int32_t(random());
-        }
-    };
-    ZT_Int_Rectangle const rectangles[] = {
-        {0, width - 1, 0, height - 1}, {-100, 100, -100, 100}, {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX}, {5, 2, 3, 1}};
     for (auto const& f : families) {
         for (bool masked : {false, true}) {
             SCOPED_TRACE(testing::Message() << f.name << (masked ? " masked" : ""));
@@ -622,13 +554,7 @@ TEST(ClippedStripSafety, HostilePointsAndRectanglesNeverWriteOutsideTheBuffers) 
             for (int trial = 0; trial < 600; ++trial) {
                 points_t points;
                 colors_t colors;
-                for (int i = 0; i < 5; ++i) {
-                    points.push_back({coordinate(), coordinate(), coordinate()});
-                    colors.push_back(rgb(uint32_t(random())));
-                }
-                host.clip().clip_rectangle = rectangles[trial % std::size(rectangles)];
-                host.face().pattern = trial % 3 == 0 ? 17 : 64;
-                host.face().depth_offset = trial % 5 == 0 ? coordinate() : 0;
+                prepare_hostile_trial(frame, random, host, trial, points, colors);
                 f.clipped(host, points, colors, trial % 2);
             }
         }
@@ -682,7 +608,7 @@ TEST(Direct2dEntries, RoundXYAndZForTheir2diRoutine) {
         if (e.which == C) {
             EXPECT_EQ(from_floats.depth_snapshot(), from_integers.depth_snapshot());
         }
-        EXPECT_FALSE(untouched(from_floats));
+        EXPECT_FALSE(untouched(frame, from_floats));
     }
 }
 
@@ -710,7 +636,7 @@ TEST(Direct2dEntries, FallBacksComeBeforeTheConversion) {
             zorvav_clear_journal();
             e.draw(host, {floats.begin(), floats.begin() + long(n)}, colors);
             EXPECT_TRUE(zorvav_journal().empty());
-            EXPECT_TRUE(untouched(host));
+            EXPECT_TRUE(untouched(frame, host));
         }
         // Depth entries with the hidden-surface flag clear: the 2D no-depth twin's result, and
         // the depth buffer untouched.

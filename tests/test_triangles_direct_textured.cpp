@@ -11,6 +11,7 @@
 #include "raster/direct_blend.h"
 #include "raster/textured_shades.h"
 #include "support/test_host.h"
+#include "support/texture_helpers.h"
 #include "support/triangle_helpers.h"
 #include "triangles_direct/textured_direct.h"
 #include "triangles_direct/triangles_direct.h"
@@ -27,25 +28,14 @@ constexpr uint32_t background = 0x11223344;
 
 // A host with the depth test on, depths far and every pixel the background; the rendition's
 // material holds a texture of the given size whose texels are all 0.
-struct textured_host : test_host {
-    ZT_Handle<ZT_Texture> texture;
+struct textured_host : texture_test_host {
     explicit textured_host(action_case which = C, int32_t width = 16, int32_t height = 16, ZT_Int_XY origin = {0, 0})
-        : test_host(which, width, height, origin) {
+        : texture_test_host(which, width, height, origin) {
         clip().hidden_surface = 1;
         fill_depths(0xFFFF);
         fill_pixels(background);
         set_texture(8, 8);
     }
-    ZT_Texture& set_texture(int32_t width, int32_t height, int32_t format = ZT_FORMAT_RGB32) {
-        texture.reset(new ZT_Texture(new ZT_Shared_Image(width, height, format)));
-        auto* material = new ZT_Basic_Material;
-        material->face_texture = texture;
-        color().material.reset(material);
-        return *texture;
-    }
-    ZT_Shared_Image& image() { return *texture->texture_image; }
-    // Texel `column` of row `row` of the image's rows table.
-    uint32_t& texel(int32_t column, int32_t row) { return reinterpret_cast<uint32_t*>(image().rows[row])[column]; }
 };
 
 // An action of the textured slots, with integer or float points.
@@ -550,15 +540,7 @@ TEST(TexturedRouting, UndrawableSetUpsGoToTheHostRoutineWithTheArgumentsUnchange
             std::vector<ZT_Journal_Entry> journal = zorvav_journal();
             ASSERT_EQ(journal.size(), 1u);
             ZT_Journal_Entry const& e = journal[0];
-            EXPECT_EQ(e.action, a.host_routine);
-            EXPECT_EQ(e.renderer, host.renderer);
-            EXPECT_EQ(e.rendition, host.rendition.body.get());
-            EXPECT_EQ(e.count, 4);
-            EXPECT_EQ(e.points, call.point_pointer(a));
-            EXPECT_EQ(e.colors, call.colors.data());
-            EXPECT_EQ(e.parameters, call.parameters.data());
-            EXPECT_EQ(e.floats, call.floats.data());
-            EXPECT_EQ(e.normals, call.with_normals ? call.normals.data() : nullptr);
+            expect_textured_call_forwarded(e, a.host_routine, host, call.point_pointer(a), call);
             EXPECT_EQ(host.pixel(3, 3), background);
             EXPECT_EQ(host.depth(3, 3), 0xFFFF);
         }

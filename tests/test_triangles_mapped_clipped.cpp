@@ -10,6 +10,7 @@
 #include "raster/color_cube.h"
 #include "raster/debug_counters.h"
 #include "support/clip_regions.h"
+#include "support/clipped_helpers.h"
 #include "support/mapped_helpers.h"
 #include "support/triangle_helpers.h"
 #include "triangles_mapped/clipped_mapped.h"
@@ -21,9 +22,10 @@ constexpr int32_t width = 24, height = 16;
 constexpr uint8_t background = 3;
 constexpr uint8_t face_index = 77, contrast_index = 201;
 
-using points_t = std::vector<ZT_DCI_Point>;
-using colors_t = std::vector<ZT_RGB32>;
-using strip_call = std::function<void(test_host&, points_t const&, colors_t const&, bool single)>;
+uint32_t read_index(test_host const& host, int32_t x, int32_t y) { return host.index(x, y); }
+ZT_RGB32 random_bytes(std::mt19937& random) { return bytes(uint8_t(random()), uint8_t(random()), uint8_t(random())); }
+clipped_frame const frame{width, height, background, read_index, random_bytes};
+
 using partial_call = void (*)(ZT_Renderer_Data*, ZT_Rendition const&, partial_triangle_request const&, ZT_Int_XY);
 
 enum class kind { flat, colorized, gouraud };
@@ -39,13 +41,6 @@ struct clipped_family {
     partial_call partial[2];
     partial_call one_color[2];
 };
-
-#define KVRV_FLAT(fn) \
-    [](test_host& h, points_t const& p, colors_t const&, bool) { fn(h.renderer, h.rendition, int32_t(p.size()), p.data()); }
-#define KVRV_COLORIZED(fn) \
-    [](test_host& h, points_t const& p, colors_t const& c, bool s) { fn(h.renderer, h.rendition, int32_t(p.size()), p.data(), c.data(), s); }
-#define KVRV_GOURAUD(fn) \
-    [](test_host& h, points_t const& p, colors_t const& c, bool) { fn(h.renderer, h.rendition, int32_t(p.size()), p.data(), c.data()); }
 
 std::vector<clipped_family> const clipped_families{
     {"flat", false, kind::flat, KVRV_FLAT(draw_2di_polytriangle_mapped), KVRV_FLAT(draw_dci_polytriangle_mapped),
@@ -88,29 +83,6 @@ struct clipped_host : mapped_host {
     }
 };
 
-// Points from `margin` outside the window to `margin` beyond it, so strips cross the rectangle.
-void random_strip(std::mt19937& random, points_t& points, colors_t& colors, int32_t margin, int max_points = 9) {
-    points.clear();
-    colors.clear();
-    int n = 3 + int(random() % uint32_t(max_points - 2));
-    for (int i = 0; i < n; ++i) {
-        points.push_back({int32_t(random() % uint32_t(width + 2 * margin)) - margin,
-                          int32_t(random() % uint32_t(height + 2 * margin)) - margin, int32_t(random() % 4000)});
-        colors.push_back(bytes(uint8_t(random()), uint8_t(random()), uint8_t(random())));
-    }
-}
-
-ZT_Int_Rectangle random_rectangle(std::mt19937& random) {
-    int32_t left = int32_t(random() % 10), bottom = int32_t(random() % 7);
-    return {left, left + 3 + int32_t(random() % 11), bottom, bottom + 2 + int32_t(random() % 7)};
-}
-
-bool untouched(test_host const& host) {
-    for (uint32_t p : host.color_snapshot())
-        if (p != background) return false;
-    return true;
-}
-
 // The pixels of every row that hold anything but the background, lowest device y first.
 std::string drawn_rows(test_host const& host) {
     ZT_Int_Rectangle w = host.window_rectangle();
@@ -121,12 +93,6 @@ std::string drawn_rows(test_host const& host) {
     }
     return s;
 }
-
-bool inside(ZT_Int_Rectangle const& r, int32_t x, int32_t y) {
-    return x >= r.left && x <= r.right && y >= r.bottom && y <= r.top;
-}
-
-enum class fill_case { solid, opaque, transparent };
 
 void apply_fill(test_host& host, fill_case fill) {
     switch (fill) {
@@ -143,18 +109,6 @@ void apply_fill(test_host& host, fill_case fill) {
         host.mode().pattern_flags = ZT_PATTERN_INVERT;
         break;
     }
-}
-
-void expect_inside_equal_outside_untouched(test_host const& clipped, test_host const& whole,
-                                           ZT_Int_Rectangle const& rectangle) {
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            bool in = inside(rectangle, x, y);
-            ASSERT_EQ(clipped.index(x, y), in ? whole.index(x, y) : background) << x << ", " << y;
-            if (clipped.renderer->depth_image) {
-                ASSERT_EQ(clipped.depth(x, y), in ? whole.depth(x, y) : 0xFFFF) << x << ", " << y;
-            }
-        }
 }
 
 // One crossing triangle through a partial rasterizer of the family, with the host's clip
@@ -201,7 +155,7 @@ TEST(MappedClippedStrip, RunsGoToTheDciStripAndCrossingTrianglesAreDrawnAlone) {
             }
             f.whole(reference, {points.begin() + 5, points.end()},
                     colors_t(colors.begin() + (single ? 0 : 5), colors.end()), single);
-            expect_inside_equal_outside_untouched(clipped, reference, rectangle);
+            expect_inside_equal_outside_untouched(frame, clipped, reference, rectangle);
             EXPECT_NE(clipped.index(5, 3), background);
         }
     }
@@ -222,7 +176,7 @@ TEST(MappedClippedStrip, EqualsItsTrianglesDrawnUncutInsideTheClipRectangleAndLe
                 SCOPED_TRACE(testing::Message() << f.name << " fill " << int(fill) << " trial " << trial);
                 points_t points;
                 colors_t colors;
-                random_strip(random, points, colors, margin);
+                random_strip(frame, random, points, colors, margin);
                 bool single = f.k == kind::colorized && trial % 4 == 0;
                 ZT_Int_Rectangle rectangle = random_rectangle(random);
                 clipped_host clipped(f.depth), reference(f.depth);
@@ -231,22 +185,18 @@ TEST(MappedClippedStrip, EqualsItsTrianglesDrawnUncutInsideTheClipRectangleAndLe
                 clipped.clip().clip_rectangle = rectangle;
                 f.clipped(clipped, points, colors, single);
 
-                std::vector<int16_t> codes(points.size());
-                ZD_Clip(rectangle, int32_t(points.size()), points.data(), codes.data());
-                for (size_t i = 0; i + 2 < points.size(); ++i) {
-                    points_t triangle(points.begin() + long(i), points.begin() + long(i) + 3);
-                    size_t first_color = single ? 0 : i;
-                    colors_t color(colors.begin() + long(first_color), colors.begin() + long(first_color) + 3);
-                    if ((codes[i] | codes[i + 1] | codes[i + 2]) == 0) {
-                        f.whole(reference, triangle, color, true);
-                    } else if (f.k == kind::gouraud && colors_close(color[0], color[1]) &&
-                               colors_close(color[1], color[2])) {
-                        fill_partial(reference, f.one_color, triangle, color);
-                    } else {
-                        fill_partial(reference, f.partial, triangle, color);
-                    }
-                }
-                expect_inside_equal_outside_untouched(clipped, reference, rectangle);
+                for_each_strip_triangle(points, colors, single, rectangle,
+                                        [&](points_t const& triangle, colors_t const& color, bool run) {
+                                            if (run) {
+                                                f.whole(reference, triangle, color, true);
+                                            } else if (f.k == kind::gouraud && colors_close(color[0], color[1]) &&
+                                                       colors_close(color[1], color[2])) {
+                                                fill_partial(reference, f.one_color, triangle, color);
+                                            } else {
+                                                fill_partial(reference, f.partial, triangle, color);
+                                            }
+                                        });
+                expect_inside_equal_outside_untouched(frame, clipped, reference, rectangle);
             }
         }
     }
@@ -327,7 +277,7 @@ TEST(MappedPartialTriangle, CutTrianglesGiveEachPixelItsUncutValue) {
             SCOPED_TRACE(testing::Message() << p.name << " trial " << trial);
             points_t points;
             colors_t colors;
-            random_strip(random, points, colors, 10, 3);
+            random_strip(frame, random, points, colors, 10, 3);
             if (trial % 10 == 0) points[size_t(trial / 10 % 3)].x = trial % 20 ? 30000 : -25000;
             ZT_Int_Rectangle rectangle = random_rectangle(random);
             clipped_host cut(p.depth), uncut(p.depth);
@@ -336,7 +286,7 @@ TEST(MappedPartialTriangle, CutTrianglesGiveEachPixelItsUncutValue) {
             cut.clip().clip_rectangle = rectangle;
             fill_one(cut, p, points, colors);
             fill_one(uncut, p, points, colors);
-            expect_inside_equal_outside_untouched(cut, uncut, rectangle);
+            expect_inside_equal_outside_untouched(frame, cut, uncut, rectangle);
         }
     }
 }
@@ -377,7 +327,7 @@ TEST(MappedPartialTriangle, UncutOneColourAndFlatTrianglesMatchTheDciStrip) {
                 SCOPED_TRACE(testing::Message() << f.name << " fill " << int(fill) << " trial " << trial);
                 points_t points;
                 colors_t colors;
-                random_strip(random, points, colors, 0, 3);
+                random_strip(frame, random, points, colors, 0, 3);
                 for (auto& p : points) p = {std::min(p.x, width - 1), std::min(p.y, height - 1), p.z};
                 clipped_host partial(f.depth), strip(f.depth);
                 apply_fill(partial, fill);
@@ -404,7 +354,7 @@ TEST(MappedPartialTriangle, UncutPatternedGouraudTrianglesWithDepthMatchTheDciSt
             SCOPED_TRACE(testing::Message() << "fill " << int(fill) << " trial " << trial);
             points_t points;
             colors_t colors;
-            random_strip(random, points, colors, 0, 3);
+            random_strip(frame, random, points, colors, 0, 3);
             for (auto& p : points) p = {std::min(p.x, width - 1), std::min(p.y, height - 1), p.z};
             if (colors_close(colors[0], colors[1]) && colors_close(colors[0], colors[2])) continue;
             clipped_host partial(true), strip(true);
@@ -568,7 +518,7 @@ TEST(MappedMaskedClippedStrip, EqualsTheUnmaskedEntryWhereTheMaskIsClearAndLeave
                 SCOPED_TRACE(testing::Message() << f.name << " fill " << int(fill) << " trial " << trial);
                 points_t points;
                 colors_t colors;
-                random_strip(random, points, colors, 6);
+                random_strip(frame, random, points, colors, 6);
                 ZT_Int_Rectangle rectangle =
                     trial % 2 ? random_rectangle(random) : ZT_Int_Rectangle{0, width - 1, 0, height - 1};
                 clipped_host masked(f.depth), plain(f.depth);
@@ -581,14 +531,7 @@ TEST(MappedMaskedClippedStrip, EqualsTheUnmaskedEntryWhereTheMaskIsClearAndLeave
                 f.clipped(masked, points, colors, false);
                 EXPECT_EQ(debug_counter("mask_twin"), 1u);
                 f.clipped(plain, points, colors, false);
-                for (int32_t y = 0; y < height; ++y)
-                    for (int32_t x = 0; x < width; ++x) {
-                        bool out = masked_out(masked, x, y);
-                        ASSERT_EQ(masked.index(x, y), out ? background : plain.index(x, y)) << x << ", " << y;
-                        if (f.depth) {
-                            ASSERT_EQ(masked.depth(x, y), out ? 0xFFFF : plain.depth(x, y)) << x << ", " << y;
-                        }
-                    }
+                expect_masked_equal_plain_where_clear(frame, masked, plain);
             }
         }
     }
@@ -605,7 +548,7 @@ TEST(MappedMaskedClippedStrip, AMaskWithEveryBitSetChangesNeitherBuffer) {
         reset_debug_counters();
         f.clipped(host, points, colors, false);
         EXPECT_EQ(debug_counter("mask_twin"), 1u);
-        EXPECT_TRUE(untouched(host));
+        EXPECT_TRUE(untouched(frame, host));
         if (f.depth) {
             for (uint16_t d : host.depth_snapshot()) ASSERT_EQ(d, 0xFFFF);
         }
@@ -677,7 +620,7 @@ TEST(MappedClippedStripRouting, ShortStripsAndPatternsThatPaintNothingDrawNothin
                 points_t some(crossing.begin(), crossing.begin() + c.count);
                 f.clipped(host, some, colors, false);
                 EXPECT_EQ(debug_counter("heap_scratch"), c.heap);
-                EXPECT_TRUE(untouched(host));
+                EXPECT_TRUE(untouched(frame, host));
                 EXPECT_TRUE(zorvav_journal().empty());
             }
         }
@@ -745,7 +688,7 @@ TEST(MappedClippedStripRouting, HiddenSurfaceOffDrawsTheNoDepthEntryAndLeavesDep
                 (through_twin ? depth.masked : depth.clipped)(d, points, colors, false);
                 (through_twin ? twin.masked : twin.clipped)(b, points, colors, false);
                 EXPECT_EQ(d.color_snapshot(), b.color_snapshot());
-                EXPECT_FALSE(untouched(d));
+                EXPECT_FALSE(untouched(frame, d));
                 for (uint16_t z : d.depth_snapshot()) ASSERT_EQ(z, 0xFFFF);
             }
         }
@@ -788,16 +731,6 @@ TEST(MappedClippedStrip, GouraudCrossingTrianglesCloseInPairsAreDrawnInTheFirstC
 TEST(MappedClippedStripSafety, HostilePointsAndRectanglesNeverWriteOutsideTheBuffers) {
     // The buffers sit between inaccessible pages: a stray write faults at once.
     std::mt19937 random(3173);
-    int32_t const extremes[] = {INT32_MIN, INT32_MIN + 1, -70000, -32769, -16381, -1, 0, 5, 15, 16, 16381, 32767, 70000, INT32_MAX};
-    auto coordinate = [&]() -> int32_t {
-        switch (random() % 3) {
-        case 0: return extremes[random() % std::size(extremes)];
-        case 1: return int32_t(random() % 60) - 20;
-        default: return int32_t(random());
-        }
-    };
-    ZT_Int_Rectangle const rectangles[] = {
-        {0, width - 1, 0, height - 1}, {-100, 100, -100, 100}, {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX}, {5, 2, 3, 1}};
     for (auto const& f : clipped_families) {
         for (bool masked : {false, true}) {
             SCOPED_TRACE(testing::Message() << f.name << (masked ? " masked" : ""));
@@ -808,16 +741,10 @@ TEST(MappedClippedStripSafety, HostilePointsAndRectanglesNeverWriteOutsideTheBuf
             for (int trial = 0; trial < 600; ++trial) {
                 points_t points;
                 colors_t colors;
-                for (int i = 0; i < 5; ++i) {
-                    points.push_back({coordinate(), coordinate(), coordinate()});
-                    colors.push_back(bytes(uint8_t(random()), uint8_t(random()), uint8_t(random())));
-                }
-                host.clip().clip_rectangle = rectangles[trial % std::size(rectangles)];
-                host.face().pattern = trial % 3 == 0 ? 17 : 64;
-                host.face().depth_offset = trial % 5 == 0 ? coordinate() : 0;
+                prepare_hostile_trial(frame, random, host, trial, points, colors);
                 host.fill_indices(background);
                 f.clipped(host, points, colors, trial % 2);
-                drawn += untouched(host) ? 0 : 1;
+                drawn += untouched(frame, host) ? 0 : 1;
             }
             EXPECT_GT(drawn, 0u);  // the hostile strips did reach the rasterizers
         }
@@ -874,7 +801,7 @@ TEST(Mapped2dEntries, RoundXYAndZForTheir2diRoutine) {
         if (e.depth) {
             EXPECT_EQ(from_floats.depth_snapshot(), from_integers.depth_snapshot());
         }
-        EXPECT_FALSE(untouched(from_floats));
+        EXPECT_FALSE(untouched(frame, from_floats));
     }
 }
 
@@ -903,7 +830,7 @@ TEST(Mapped2dEntries, FallBacksComeBeforeTheConversion) {
             zorvav_clear_journal();
             e.draw(host, {floats.begin(), floats.begin() + long(n)}, colors);
             EXPECT_TRUE(zorvav_journal().empty());
-            EXPECT_TRUE(untouched(host));
+            EXPECT_TRUE(untouched(frame, host));
         }
         // Depth entries with the hidden-surface flag clear: the 2D no-depth twin's result, and
         // the depth buffer untouched.

@@ -8,6 +8,7 @@
 
 #include "raster/color_cube.h"
 #include "support/test_host.h"
+#include "support/texture_helpers.h"
 #include "triangles_mapped/textured_mapped.h"
 #include "triangles_mapped/triangles_mapped.h"
 
@@ -21,29 +22,15 @@ ZT_RGB32 bytes_of(uint8_t b2, uint8_t b1, uint8_t b0, uint8_t b3 = 255) { return
 
 // A mapped host of case D or D with blending, a cube of 6 levels from index 16, the depth test
 // on, depths far, every index the background, and a texture of the given size.
-struct mapped_textured_host : test_host {
-    ZT_Handle<ZT_Texture> texture;
+struct mapped_textured_host : texture_test_host {
     explicit mapped_textured_host(action_case which = D, int32_t width = 24, int32_t height = 12)
-        : test_host(which, width, height, {0, 0}, false) {
+        : texture_test_host(which, width, height, {0, 0}, false) {
         options().set_palette(ZT_Palette::make_cube_palette({6, 6, 6}, 16));
         establish();
         clip().hidden_surface = 1;
         fill_depths(0xFFFF);
         fill_indices(background);
         set_texture(8, 8);
-    }
-    ZT_Texture& set_texture(int32_t width, int32_t height, int32_t format = ZT_FORMAT_RGB32) {
-        texture.reset(new ZT_Texture(new ZT_Shared_Image(width, height, format)));
-        auto* material = new ZT_Basic_Material;
-        material->face_texture = texture;
-        color().material.reset(material);
-        return *texture;
-    }
-    ZT_Shared_Image& image() { return *texture->texture_image; }
-    uint32_t& texel(int32_t column, int32_t row) { return reinterpret_cast<uint32_t*>(image().rows[row])[column]; }
-    void fill_texels(uint32_t word) {
-        for (int32_t r = 0; r < image().height; ++r)
-            for (int32_t c = 0; c < image().width; ++c) texel(c, r) = word;
     }
     ZT_Color_Cube const& cube() const { return renderer->color_cube; }
     // The dither threshold of pixel (x, y) (origin 0): its buffer row and byte address.
@@ -529,16 +516,10 @@ TEST(MappedTexturedRouting, UndrawableSetUpsGoToTheHostRoutineWithTheArgumentsUn
             }
             ASSERT_EQ(journal.size(), 1u);
             ZT_Journal_Entry const& e = journal[0];
-            EXPECT_EQ(e.action, a.host_routine);
-            EXPECT_EQ(e.renderer, host.renderer);
-            EXPECT_EQ(e.rendition, host.rendition.body.get());
-            EXPECT_EQ(e.count, 4);
-            EXPECT_EQ(e.points, a.integer ? static_cast<void const*>(call.points.data())
-                                          : static_cast<void const*>(call.float_points.data()));
-            EXPECT_EQ(e.colors, call.colors.data());
-            EXPECT_EQ(e.parameters, call.parameters.data());
-            EXPECT_EQ(e.floats, call.floats.data());
-            EXPECT_EQ(e.normals, call.with_normals ? call.normals.data() : nullptr);
+            expect_textured_call_forwarded(e, a.host_routine, host,
+                                           a.integer ? static_cast<void const*>(call.points.data())
+                                                     : static_cast<void const*>(call.float_points.data()),
+                                           call);
             EXPECT_EQ(host.index(3, 3), background);
             EXPECT_EQ(host.depth(3, 3), 0xFFFF);
         }
