@@ -40,28 +40,7 @@ std::array<int, 3> channels(uint32_t word) { return {int(word >> 16 & 0xFF), int
 // ---- the scan rule
 
 TEST(TriangleScan, WorkedTrianglesCoverTheirHalfOpenRowsAndSpans) {
-    struct Case {
-        char const* name;
-        ZT_Int_XY origin;
-        std::vector<ZT_DCI_Point> points;
-        char const* rows;  // lowest device y first
-    } cases[] = {
-        {"flat top, lower half only", {0, 0}, {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}},
-         "XXXX.....\nXXX......\nXX.......\nX........\n.........\n"},
-        {"pointed top, empty apex row", {0, 0}, {{0, 0, 0}, {4, 4, 0}, {0, 4, 0}},
-         ".........\nX........\nXX.......\nXXX......\n.........\n"},
-        {"both halves", {0, 0}, {{4, 0, 0}, {8, 4, 0}, {0, 4, 0}},
-         ".........\n...XX....\n..XXXX...\n.XXXXXX..\n.........\n"},
-        {"middle vertex on the right", {0, 0}, {{0, 0, 0}, {3, 1, 0}, {1, 3, 0}},
-         ".........\nXXX......\n.X.......\n.........\n.........\n"},
-        {"three points on one row", {0, 0}, {{0, 2, 0}, {5, 2, 0}, {8, 2, 0}},
-         ".........\n.........\n.........\n.........\n.........\n"},
-        {"same triangle, any vertex order", {0, 0}, {{0, 4, 0}, {4, 0, 0}, {8, 4, 0}},
-         ".........\n...XX....\n..XXXX...\n.XXXXXX..\n.........\n"},
-        {"origin moves device to buffer coordinates", {100, 50}, {{104, 50, 0}, {108, 54, 0}, {100, 54, 0}},
-         ".........\n...XX....\n..XXXX...\n.XXXXXX..\n.........\n"},
-    };
-    for (auto const& c : cases) {
+    for (auto const& c : worked_scan_cases) {
         SCOPED_TRACE(c.name);
         test_host host(A, 9, 5, c.origin);
         colorized(host, c.points, {rgb(red)});

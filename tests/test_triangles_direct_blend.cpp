@@ -10,6 +10,7 @@
 #include "raster/debug_counters.h"
 #include "raster/direct_blend.h"
 #include "support/clip_regions.h"
+#include "support/clipped_helpers.h"
 #include "support/test_host.h"
 #include "support/triangle_helpers.h"
 #include "triangles_direct/blended_direct.h"
@@ -20,14 +21,13 @@ namespace {
 ZT_RGB32 rgb(uint32_t word) { return ZT_RGB32::from_word(word); }
 ZT_RGB32 bytes(uint8_t b2, uint8_t b1, uint8_t b0, uint8_t b3) { return ZT_RGB32{b0, b1, b2, b3}; }
 
-using points_t = std::vector<ZT_DCI_Point>;
-using colors_t = std::vector<ZT_RGB32>;
-using strip_call = std::function<void(test_host&, points_t const&, colors_t const&, bool single)>;
-
-#define KVRV_COLORIZED(fn) \
-    [](test_host& h, points_t const& p, colors_t const& c, bool s) { fn(h.renderer, h.rendition, int32_t(p.size()), p.data(), c.data(), s); }
-#define KVRV_GOURAUD(fn) \
-    [](test_host& h, points_t const& p, colors_t const& c, bool) { fn(h.renderer, h.rendition, int32_t(p.size()), p.data(), c.data()); }
+uint32_t read_pixel(test_host const& host, int32_t x, int32_t y) { return host.pixel(x, y); }
+// A random colour whose byte 3 is at most 254.
+ZT_RGB32 random_blend_color(std::mt19937& random) {
+    ZT_RGB32 c = rgb(uint32_t(random()));
+    c.b3 = uint8_t(std::min<uint32_t>(c.b3, 254));
+    return c;
+}
 
 // A blended entry, its unblended counterpart of the same kind, and whether crossing triangles
 // reach its partial-triangle rasterizers (2DI) or the strip draws everything (DCI).
@@ -336,6 +336,7 @@ TEST(BlendedClippedStrip, EqualsTheWholeStripInsideTheClipRectangleAndLeavesTheR
     std::mt19937 random(2111);
     int32_t const width = 24, height = 16, margin = 8;
     uint32_t const background = 0x01010101;
+    clipped_frame const frame{width, height, background, read_pixel, random_blend_color};
     for (size_t i = 0; i < entries.size(); ++i) {
         auto const& e = entries[i];
         if (!e.clipped) continue;
@@ -345,18 +346,9 @@ TEST(BlendedClippedStrip, EqualsTheWholeStripInsideTheClipRectangleAndLeavesTheR
                 SCOPED_TRACE(testing::Message() << e.name << " fill " << fill << " trial " << trial);
                 points_t points;
                 colors_t colors;
-                int n = 3 + int(random() % 7);
-                for (int j = 0; j < n; ++j) {
-                    points.push_back({int32_t(random() % (width + 2 * margin)) - margin,
-                                      int32_t(random() % (height + 2 * margin)) - margin, int32_t(random() % 4000)});
-                    ZT_RGB32 c = rgb(uint32_t(random()));
-                    c.b3 = uint8_t(std::min<uint32_t>(c.b3, 254));
-                    colors.push_back(c);
-                }
+                random_strip(frame, random, points, colors, margin);
                 bool single = e.colorized && trial % 4 == 0;
-                int32_t left = int32_t(random() % 10), bottom = int32_t(random() % 7);
-                ZT_Int_Rectangle rectangle{left, left + 3 + int32_t(random() % 11), bottom,
-                                           bottom + 2 + int32_t(random() % 7)};
+                ZT_Int_Rectangle rectangle = random_rectangle(random);
                 test_host clipped(e.which, width, height),
                     reference(e.which, width + 2 * margin, height + 2 * margin, {-margin, -margin});
                 prepare(clipped, background);
@@ -379,24 +371,12 @@ TEST(BlendedClippedStrip, EqualsTheWholeStripInsideTheClipRectangleAndLeavesTheR
                 clipped.clip().clip_rectangle = rectangle;
                 e.blended(clipped, points, colors, single);
 
-                std::vector<int16_t> codes(points.size());
-                ZD_Clip(rectangle, int32_t(points.size()), points.data(), codes.data());
-                for (size_t t = 0; t + 2 < points.size(); ++t) {
-                    points_t triangle(points.begin() + long(t), points.begin() + long(t) + 3);
-                    size_t first = single ? 0 : t;
-                    colors_t color(colors.begin() + long(first), colors.begin() + long(first) + 3);
-                    apply(reference, (codes[t] | codes[t + 1] | codes[t + 2]) != 0);
-                    whole.blended(reference, triangle, color, true);
-                }
-                for (int32_t y = 0; y < height; ++y)
-                    for (int32_t x = 0; x < width; ++x) {
-                        bool in = x >= rectangle.left && x <= rectangle.right && y >= rectangle.bottom &&
-                                  y <= rectangle.top;
-                        ASSERT_EQ(clipped.pixel(x, y), in ? reference.pixel(x, y) : background) << x << ", " << y;
-                        if (e.depth) {
-                            ASSERT_EQ(clipped.depth(x, y), in ? reference.depth(x, y) : 0xFFFF);
-                        }
-                    }
+                for_each_strip_triangle(points, colors, single, rectangle,
+                                        [&](points_t const& triangle, colors_t const& color, bool run) {
+                                            apply(reference, !run);
+                                            whole.blended(reference, triangle, color, true);
+                                        });
+                expect_inside_equal_outside_untouched(frame, clipped, reference, rectangle);
             }
         }
     }

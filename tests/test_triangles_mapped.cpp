@@ -40,21 +40,11 @@ int level_of_byte_2(uint8_t index) { return (index - 16) / 36; }
 // ---- the scan rule
 
 TEST(MappedStrips, WorkedScanCasesInEveryFamilyAndCase) {
-    struct Case {
-        char const* name;
-        std::vector<ZT_DCI_Point> points;
-        char const* rows;  // lowest device y first
-    } const cases[] = {
-        {"flat top: 10 pixels", {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}, "XXXX.....\nXXX......\nXX.......\nX........\n.........\n"},
-        {"pointed top: 12 pixels", {{4, 0, 0}, {8, 4, 0}, {0, 4, 0}}, ".........\n...XX....\n..XXXX...\n.XXXXXX..\n.........\n"},
-        {"middle vertex right: 4 pixels", {{0, 0, 0}, {3, 1, 0}, {1, 3, 0}}, ".........\nXXX......\n.X.......\n.........\n.........\n"},
-        {"one row", {{0, 2, 0}, {5, 2, 0}, {8, 2, 0}}, ".........\n.........\n.........\n.........\n.........\n"},
-    };
     for (bool depth : {false, true}) {
         for (family f : families) {
-            for (auto const& c : cases) {
+            for (auto const& c : worked_scan_cases) {
                 SCOPED_TRACE(testing::Message() << name_of(f) << (depth ? " depth " : " ") << c.name);
-                mapped_host host(depth, 9, 5);
+                mapped_host host(depth, 9, 5, {6, 6, 6}, 16, c.origin);
                 host.color().color_index = 7;
                 draw(host, f, c.points, shaded_colors(3));
                 EXPECT_EQ(index_coverage(host), c.rows);

@@ -25,6 +25,32 @@ inline std::string coverage(test_host const& host, uint32_t background = 0) {
     return s;
 }
 
+// Worked cases of the triangle scan rule, for a 9 x 5 window with the case's origin: the rows
+// each triangle covers, lowest device y first.
+struct scan_case {
+    char const* name;
+    ZT_Int_XY origin;
+    std::vector<ZT_DCI_Point> points;
+    char const* rows;
+};
+
+inline std::vector<scan_case> const worked_scan_cases{
+    {"flat top, lower half only", {0, 0}, {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}},
+     "XXXX.....\nXXX......\nXX.......\nX........\n.........\n"},
+    {"pointed top, empty apex row", {0, 0}, {{0, 0, 0}, {4, 4, 0}, {0, 4, 0}},
+     ".........\nX........\nXX.......\nXXX......\n.........\n"},
+    {"both halves", {0, 0}, {{4, 0, 0}, {8, 4, 0}, {0, 4, 0}},
+     ".........\n...XX....\n..XXXX...\n.XXXXXX..\n.........\n"},
+    {"middle vertex on the right", {0, 0}, {{0, 0, 0}, {3, 1, 0}, {1, 3, 0}},
+     ".........\nXXX......\n.X.......\n.........\n.........\n"},
+    {"three points on one row", {0, 0}, {{0, 2, 0}, {5, 2, 0}, {8, 2, 0}},
+     ".........\n.........\n.........\n.........\n.........\n"},
+    {"same triangle, any vertex order", {0, 0}, {{0, 4, 0}, {4, 0, 0}, {8, 4, 0}},
+     ".........\n...XX....\n..XXXX...\n.XXXXXX..\n.........\n"},
+    {"origin moves device to buffer coordinates", {100, 50}, {{104, 50, 0}, {108, 54, 0}, {100, 54, 0}},
+     ".........\n...XX....\n..XXXX...\n.XXXXXX..\n.........\n"},
+};
+
 // The number of pixels of the colour buffer that hold anything but `background`.
 inline size_t drawn_pixels(test_host const& host, uint32_t background = 0) {
     size_t n = 0;
