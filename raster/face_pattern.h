@@ -19,6 +19,15 @@ constexpr int32_t face_pattern_user = 74;
 // decides on the host routine, before anything else.
 bool face_pattern_goes_to_host(ZT_Rendition const& rendition);
 
+// That test as an entry makes it first: for an undrawable pattern the host routine Host draws
+// the call with the entry's own arguments. True when the host has drawn it.
+template <auto Host, class... Args>
+bool drawn_by_host(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, Args... args) {
+    if (!face_pattern_goes_to_host(rendition)) return false;
+    Host(renderer, rendition, args...);
+    return true;
+}
+
 enum class face_fill : uint8_t {
     solid,      // pattern 64, not inverted: every pixel in the face colour
     nothing,    // not opaque, and pattern 0 not inverted or 64 inverted: no pixel at all

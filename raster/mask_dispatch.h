@@ -1,4 +1,5 @@
-// The mask test of the unmasked strip rasterizers of both colour systems.
+// The mask test of the unmasked strip rasterizers of both colour systems, and the tests of the
+// DCI depth strips of both, which end in it.
 #pragma once
 #include "raster/debug_counters.h"
 #include "raster/mask_cache.h"
@@ -21,4 +22,21 @@ bool drawn_through_mask(ZT_Software_Renderer const& r, ZT_Rendition const& rendi
         return true;
     }
     return true;
+}
+
+// The tests of a DCI depth strip after its host fall-back, in this order: fewer than three
+// points draw nothing; with the hidden-surface flag clear the no-depth twin draws the strip
+// (`twin`); nothing unless the family's buffers are ready (`ready`, which the direct and the
+// mapped families test differently); then drawn_through_mask with the masked twin (`masked`).
+// True when the strip is to be drawn here.
+template <class Ready, class Twin, class Masked>
+bool depth_strip_drawn_here(ZT_Software_Renderer const& r, ZT_Rendition const& rendition, int32_t count, Ready ready,
+                            Twin twin, Masked masked) {
+    if (count < 3) return false;
+    if (!rendition->clip->hidden_surface) {
+        twin();
+        return false;
+    }
+    if (!ready()) return false;
+    return !drawn_through_mask(r, rendition, masked);
 }

@@ -1,5 +1,6 @@
 // The float-point polytriangle entries' shared steps: rounding a strip's points into a scratch
-// array for an integer-point routine, and the 2D entry in front of a 2DI routine.
+// array for an integer-point routine, the DC entry in front of a DCI routine and the 2D entry in
+// front of a 2DI routine.
 #pragma once
 #include <type_traits>
 
@@ -20,6 +21,25 @@ void draw_rounded(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int
     Dci(renderer, rendition, count, scratch.data(), rest...);
 }
 
+// A DC entry: the host routine for an undrawable pattern; nothing for fewer than three points;
+// with the hidden-surface flag clear the float points go to the DC no-depth twin, which converts
+// them itself (Twin nullptr: no such test); else the coordinates Which are rounded for the DCI
+// routine (entries without depth round x and y only and leave the integer z 0, as nothing on
+// their way reads it).
+template <auto Host, auto Twin, auto Dci, rounded_coordinates Which, class... Rest>
+void dc_entry(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points,
+              Rest... rest) {
+    if (drawn_by_host<Host>(renderer, rendition, count, points, rest...)) return;
+    if (count < 3) return;
+    if constexpr (!std::is_null_pointer_v<decltype(Twin)>) {
+        if (!rendition->clip->hidden_surface) {
+            Twin(renderer, rendition, count, points, rest...);
+            return;
+        }
+    }
+    draw_rounded<Dci>(renderer, rendition, count, points, Which, rest...);
+}
+
 // A 2D entry: the host routine for an undrawable pattern; nothing without a colour buffer or
 // for fewer than two points (two reach the 2DI routine, which draws nothing); with depth and
 // the hidden-surface flag clear the float points go to the 2D no-depth twin (Twin nullptr:
@@ -27,10 +47,7 @@ void draw_rounded(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int
 template <auto Host, auto Twin, auto TwoDI, class... Rest>
 void twod_entry(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points,
                 Rest... rest) {
-    if (face_pattern_goes_to_host(rendition)) {
-        Host(renderer, rendition, count, points, rest...);
-        return;
-    }
+    if (drawn_by_host<Host>(renderer, rendition, count, points, rest...)) return;
     if (!software_renderer(renderer)->color_buffer_ready || count < 2) return;
     if constexpr (!std::is_null_pointer_v<decltype(Twin)>) {
         if (!rendition->clip->hidden_surface) {

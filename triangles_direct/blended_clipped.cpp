@@ -83,10 +83,8 @@ void fill_clipped_patterned_gouraud_triangle_direct_depth_blend(ZT_Renderer_Data
 void draw_2di_colorized_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                   int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
                                                   bool single) {
-    if (face_pattern_goes_to_host(rendition)) {
-        ZD_Standard_Draw_2DI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
+    if (drawn_by_host<ZD_Standard_Draw_2DI_Colorized_Polytriangle>(renderer, rendition, count, points, colors, single))
         return;
-    }
     if (!software_renderer(renderer)->color_buffer_ready || count < 3) return;
     draw_colorized_clipped(colorized_direct_blend, renderer, rendition, count, points, colors, single, [&] {
         draw_dci_colorized_polytriangle_direct_blend(renderer, rendition, count, points, colors, single);
@@ -95,10 +93,7 @@ void draw_2di_colorized_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT
 
 void draw_2di_gouraud_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                 int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    if (face_pattern_goes_to_host(rendition)) {
-        ZD_Standard_Draw_2DI_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
-        return;
-    }
+    if (drawn_by_host<ZD_Standard_Draw_2DI_Gouraud_Polytriangle>(renderer, rendition, count, points, colors)) return;
     if (!software_renderer(renderer)->color_buffer_ready || count < 3) return;
     draw_gouraud_clipped(gouraud_direct_blend, renderer, rendition, count, points, colors,
                          [&] { draw_dci_gouraud_polytriangle_direct_blend(renderer, rendition, count, points, colors); });
@@ -110,10 +105,8 @@ void draw_2di_gouraud_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_R
 void draw_2di_colorized_polytriangle_direct_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                         int32_t count, ZT_DCI_Point const* points,
                                                         ZT_RGB32 const* colors, bool single) {
-    if (face_pattern_goes_to_host(rendition)) {
-        ZD_Standard_Draw_2DI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
+    if (drawn_by_host<ZD_Standard_Draw_2DI_Colorized_Polytriangle>(renderer, rendition, count, points, colors, single))
         return;
-    }
     ZT_Software_Renderer const& r = *software_renderer(renderer);
     if (!r.color_buffer_ready || count < 3) return;
     if (!rendition->clip->hidden_surface) {
@@ -129,10 +122,7 @@ void draw_2di_colorized_polytriangle_direct_depth_blend(ZT_Renderer_Data* render
 void draw_2di_gouraud_polytriangle_direct_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                       int32_t count, ZT_DCI_Point const* points,
                                                       ZT_RGB32 const* colors) {
-    if (face_pattern_goes_to_host(rendition)) {
-        ZD_Standard_Draw_2DI_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
-        return;
-    }
+    if (drawn_by_host<ZD_Standard_Draw_2DI_Gouraud_Polytriangle>(renderer, rendition, count, points, colors)) return;
     ZT_Software_Renderer const& r = *software_renderer(renderer);
     if (!r.color_buffer_ready || count < 3) return;
     if (!rendition->clip->hidden_surface) {

@@ -13,10 +13,8 @@
 void draw_dci_colorized_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                   int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
                                                   bool single) {
-    if (face_pattern_goes_to_host(rendition)) {
-        ZD_Standard_Draw_DCI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
+    if (drawn_by_host<ZD_Standard_Draw_DCI_Colorized_Polytriangle>(renderer, rendition, count, points, colors, single))
         return;
-    }
     ZT_Software_Renderer& r = *software_renderer(renderer);
     if (count < 3 || !r.color_buffer_ready) return;
     direct_strip_call call = prepare_direct_strip(r, rendition, false);
@@ -30,10 +28,7 @@ void draw_dci_colorized_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT
 // drawn by the colorized strip in the first colour, its alpha included.
 void draw_dci_gouraud_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                 int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    if (face_pattern_goes_to_host(rendition)) {
-        ZD_Standard_Draw_DCI_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
-        return;
-    }
+    if (drawn_by_host<ZD_Standard_Draw_DCI_Gouraud_Polytriangle>(renderer, rendition, count, points, colors)) return;
     ZT_Software_Renderer& r = *software_renderer(renderer);
     if (count < 3 || !r.color_buffer_ready) return;
     auto flat = [&](int32_t i) {
@@ -49,10 +44,8 @@ void draw_dci_gouraud_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_R
 void draw_dci_colorized_polytriangle_direct_blend_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                         int32_t count, ZT_DCI_Point const* points,
                                                         ZT_RGB32 const* colors, bool single) {
-    if (face_pattern_goes_to_host(rendition)) {
-        ZD_Standard_Draw_DCI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
+    if (drawn_by_host<ZD_Standard_Draw_DCI_Colorized_Polytriangle>(renderer, rendition, count, points, colors, single))
         return;
-    }
     if (count < 3) return;
     if (!rendition->clip->hidden_surface) {
         draw_dci_colorized_polytriangle_direct_blend(renderer, rendition, count, points, colors, single);
@@ -72,10 +65,7 @@ void draw_dci_colorized_polytriangle_direct_blend_depth(ZT_Renderer_Data* render
 void draw_dci_gouraud_polytriangle_direct_blend_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                       int32_t count, ZT_DCI_Point const* points,
                                                       ZT_RGB32 const* colors) {
-    if (face_pattern_goes_to_host(rendition)) {
-        ZD_Standard_Draw_DCI_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
-        return;
-    }
+    if (drawn_by_host<ZD_Standard_Draw_DCI_Gouraud_Polytriangle>(renderer, rendition, count, points, colors)) return;
     if (count < 3) return;
     if (!rendition->clip->hidden_surface) {
         draw_dci_gouraud_polytriangle_direct_blend(renderer, rendition, count, points, colors);

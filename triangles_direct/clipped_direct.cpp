@@ -9,6 +9,9 @@ namespace {
 
 using namespace clipped_front_end;
 
+// Three points at least reach the classification of a 2DI entry.
+constexpr int32_t fewest_clipped_points = 3;
+
 clipped_family<ZT_Colorized_DCI_Action> const colorized_direct{
     draw_dci_colorized_polytriangle_direct, fill_clipped_colorized_triangle_direct,
     fill_clipped_patterned_colorized_triangle_direct};
@@ -37,10 +40,6 @@ clipped_family<ZT_Gouraud_DCI_Action> const gouraud_direct_depth_masked{
     draw_dci_gouraud_polytriangle_direct_depth_masked, fill_clipped_colorized_triangle_direct_depth_masked,
     fill_clipped_patterned_colorized_triangle_direct_depth_masked, fill_clipped_gouraud_triangle_direct_depth_masked,
     fill_clipped_patterned_gouraud_triangle_direct_depth_masked};
-
-// The masked twins draw through the mask cache's head, which the lookup of their caller has
-// left there.
-bool has_mask(ZT_Software_Renderer const& r) { return r.mask_cache && r.mask_cache->head; }
 
 // A DCI action slot of the renderer, called with its owner (nothing when the slot is empty).
 template <class F, class... Args>
@@ -140,16 +139,12 @@ void fill_clipped_patterned_gouraud_triangle_direct_depth_masked(ZT_Renderer_Dat
 
 void draw_2di_colorized_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                             ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    if (face_pattern_goes_to_host(rendition)) {
-        ZD_Standard_Draw_2DI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
-        return;
-    }
-    ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!r.color_buffer_ready || count < 3) return;
     auto masked = [&] {
         draw_2di_colorized_polytriangle_direct_masked(renderer, rendition, count, points, colors, single);
     };
-    if (drawn_through_mask(r, rendition, masked)) return;
+    if (!clipped_strip_drawn_here<ZD_Standard_Draw_2DI_Colorized_Polytriangle, nullptr, fewest_clipped_points>(
+            renderer, rendition, masked, count, points, colors, single))
+        return;
     draw_colorized_clipped(colorized_direct, renderer, rendition, count, points, colors, single, [&] {
         draw_dci_colorized_polytriangle_direct(renderer, rendition, count, points, colors, single);
     });
@@ -157,14 +152,10 @@ void draw_2di_colorized_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendi
 
 void draw_2di_gouraud_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                           ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    if (face_pattern_goes_to_host(rendition)) {
-        ZD_Standard_Draw_2DI_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
-        return;
-    }
-    ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!r.color_buffer_ready || count < 3) return;
     auto masked = [&] { draw_2di_gouraud_polytriangle_direct_masked(renderer, rendition, count, points, colors); };
-    if (drawn_through_mask(r, rendition, masked)) return;
+    if (!clipped_strip_drawn_here<ZD_Standard_Draw_2DI_Gouraud_Polytriangle, nullptr, fewest_clipped_points>(
+            renderer, rendition, masked, count, points, colors))
+        return;
     draw_gouraud_clipped(gouraud_direct, renderer, rendition, count, points, colors,
                          [&] { draw_dci_gouraud_polytriangle_direct(renderer, rendition, count, points, colors); });
 }
@@ -178,21 +169,13 @@ void draw_2di_gouraud_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Renditi
 void draw_2di_colorized_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                   int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
                                                   bool single) {
-    if (face_pattern_goes_to_host(rendition)) {
-        ZD_Standard_Draw_2DI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
-        return;
-    }
-    ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!r.color_buffer_ready || count < 3) return;
-    if (!rendition->clip->hidden_surface) {
-        draw_2di_colorized_polytriangle_direct(renderer, rendition, count, points, colors, single);
-        return;
-    }
-    if (!r.depth_buffer_ready) return;
     auto masked = [&] {
         draw_2di_colorized_polytriangle_direct_depth_masked(renderer, rendition, count, points, colors, single);
     };
-    if (drawn_through_mask(r, rendition, masked)) return;
+    if (!clipped_strip_drawn_here<ZD_Standard_Draw_2DI_Colorized_Polytriangle, draw_2di_colorized_polytriangle_direct,
+                                  fewest_clipped_points>(renderer, rendition, masked, count, points, colors, single))
+        return;
+    ZT_Software_Renderer const& r = *software_renderer(renderer);
     draw_colorized_clipped(colorized_direct_depth, renderer, rendition, count, points, colors, single, [&] {
         call_slot(r.actions.draw_dci_colorized_polytriangle, rendition, count, points, colors, single);
     });
@@ -200,19 +183,11 @@ void draw_2di_colorized_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT
 
 void draw_2di_gouraud_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                 int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    if (face_pattern_goes_to_host(rendition)) {
-        ZD_Standard_Draw_2DI_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
-        return;
-    }
-    ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!r.color_buffer_ready || count < 3) return;
-    if (!rendition->clip->hidden_surface) {
-        draw_2di_gouraud_polytriangle_direct(renderer, rendition, count, points, colors);
-        return;
-    }
-    if (!r.depth_buffer_ready) return;
     auto masked = [&] { draw_2di_gouraud_polytriangle_direct_depth_masked(renderer, rendition, count, points, colors); };
-    if (drawn_through_mask(r, rendition, masked)) return;
+    if (!clipped_strip_drawn_here<ZD_Standard_Draw_2DI_Gouraud_Polytriangle, draw_2di_gouraud_polytriangle_direct,
+                                  fewest_clipped_points>(renderer, rendition, masked, count, points, colors))
+        return;
+    ZT_Software_Renderer const& r = *software_renderer(renderer);
     draw_gouraud_clipped(gouraud_direct_depth, renderer, rendition, count, points, colors, [&] {
         call_slot(r.actions.draw_dci_gouraud_polytriangle, rendition, count, points, colors);
     });

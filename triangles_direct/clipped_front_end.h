@@ -19,6 +19,32 @@
 
 namespace clipped_front_end {
 
+// The masked twins draw through the mask cache's head, which the lookup of their caller has
+// left there.
+inline bool has_mask(ZT_Software_Renderer const& r) { return r.mask_cache && r.mask_cache->head; }
+
+// The tests of a 2DI entry before its clipping, in this order: the host routine for an
+// undrawable pattern; nothing without a colour buffer or for fewer than FewestPoints points
+// (the direct and the mapped entries stop at different counts); with depth (Twin the entry
+// without depth, nullptr for the entries without depth) the hidden-surface flag clear to Twin,
+// then nothing without a depth buffer; last the mask lookup, masked() drawing the strip
+// through the rendition's clip mask. True when the strip is drawn here.
+template <auto Host, auto Twin, int32_t FewestPoints, class Masked, class... Args>
+bool clipped_strip_drawn_here(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, Masked masked, int32_t count,
+                              Args... args) {
+    if (drawn_by_host<Host>(renderer, rendition, count, args...)) return false;
+    ZT_Software_Renderer const& r = *software_renderer(renderer);
+    if (!r.color_buffer_ready || count < FewestPoints) return false;
+    if constexpr (!std::is_null_pointer_v<decltype(Twin)>) {
+        if (!rendition->clip->hidden_surface) {
+            Twin(renderer, rendition, count, args...);
+            return false;
+        }
+        if (!r.depth_buffer_ready) return false;
+    }
+    return !drawn_through_mask(r, rendition, masked);
+}
+
 // Gouraud shades take one colour per vertex; the others one colour per triangle.
 template <class Shade>
 constexpr bool per_vertex_shade = requires(ZT_RGB32 c) { Shade::vertex_of(c); };

@@ -5,10 +5,7 @@
 
 void draw_dci_gouraud_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                           ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    if (face_pattern_goes_to_host(rendition)) {
-        ZD_Standard_Draw_DCI_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
-        return;
-    }
+    if (drawn_by_host<ZD_Standard_Draw_DCI_Gouraud_Polytriangle>(renderer, rendition, count, points, colors)) return;
     ZT_Software_Renderer& r = *software_renderer(renderer);
     if (count < 3 || !r.color_buffer_ready) return;
     auto masked = [&] { draw_dci_gouraud_polytriangle_direct_masked(renderer, rendition, count, points, colors); };

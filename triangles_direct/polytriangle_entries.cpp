@@ -20,36 +20,6 @@ void draw_in_face_color(ZT_Renderer_Data* renderer, ZT_Rendition const& renditio
     Colorized(renderer, rendition, count, points, &color, true);
 }
 
-// A DC entry without depth: the host routine for an undrawable pattern, nothing for fewer than
-// three points, else x and y rounded (the integer z is left 0, nothing on the way reads it).
-template <auto Host, auto Dci, class... Rest>
-void dc_entry(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points,
-              Rest... rest) {
-    if (face_pattern_goes_to_host(rendition)) {
-        Host(renderer, rendition, count, points, rest...);
-        return;
-    }
-    if (count < 3) return;
-    draw_rounded<Dci>(renderer, rendition, count, points, rounded_coordinates::xy, rest...);
-}
-
-// A DC entry with depth: as dc_entry, but with the hidden-surface flag clear the float points
-// go to the DC no-depth twin (which converts them itself), and x, y and z are rounded.
-template <auto Host, auto Twin, auto Dci, class... Rest>
-void dc_depth_entry(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points,
-                    Rest... rest) {
-    if (face_pattern_goes_to_host(rendition)) {
-        Host(renderer, rendition, count, points, rest...);
-        return;
-    }
-    if (count < 3) return;
-    if (!rendition->clip->hidden_surface) {
-        Twin(renderer, rendition, count, points, rest...);
-        return;
-    }
-    draw_rounded<Dci>(renderer, rendition, count, points, rounded_coordinates::xyz, rest...);
-}
-
 }  // namespace
 
 // ---- flat entries
@@ -121,38 +91,50 @@ void draw_dci_polytriangle_direct_blend_depth(ZT_Renderer_Data* renderer, ZT_Ren
 // ---- DC entries
 
 void draw_dc_colorized_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
-    dc_entry<ZD_Standard_Draw_DC_Colorized_Polytriangle, draw_dci_colorized_polytriangle_direct>(renderer, rendition, count, points, colors, single);
+    dc_entry<ZD_Standard_Draw_DC_Colorized_Polytriangle, nullptr,
+             draw_dci_colorized_polytriangle_direct, rounded_coordinates::xy>(
+        renderer, rendition, count, points, colors, single);
 }
 
 void draw_dc_colorized_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
-    dc_entry<ZD_Standard_Draw_DC_Colorized_Polytriangle, draw_dci_colorized_polytriangle_direct_blend>(renderer, rendition, count, points, colors, single);
+    dc_entry<ZD_Standard_Draw_DC_Colorized_Polytriangle, nullptr,
+             draw_dci_colorized_polytriangle_direct_blend, rounded_coordinates::xy>(
+        renderer, rendition, count, points, colors, single);
 }
 
 void draw_dc_colorized_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
-    dc_depth_entry<ZD_Standard_Draw_DC_Colorized_Polytriangle, draw_dc_colorized_polytriangle_direct, draw_dci_colorized_polytriangle_direct_depth>(
+    dc_entry<ZD_Standard_Draw_DC_Colorized_Polytriangle, draw_dc_colorized_polytriangle_direct,
+             draw_dci_colorized_polytriangle_direct_depth, rounded_coordinates::xyz>(
         renderer, rendition, count, points, colors, single);
 }
 
 void draw_dc_colorized_polytriangle_direct_blend_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, bool single) {
-    dc_depth_entry<ZD_Standard_Draw_DC_Colorized_Polytriangle, draw_dc_colorized_polytriangle_direct_blend, draw_dci_colorized_polytriangle_direct_blend_depth>(
+    dc_entry<ZD_Standard_Draw_DC_Colorized_Polytriangle, draw_dc_colorized_polytriangle_direct_blend,
+             draw_dci_colorized_polytriangle_direct_blend_depth, rounded_coordinates::xyz>(
         renderer, rendition, count, points, colors, single);
 }
 
 void draw_dc_gouraud_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
-    dc_entry<ZD_Standard_Draw_DC_Gouraud_Polytriangle, draw_dci_gouraud_polytriangle_direct>(renderer, rendition, count, points, colors);
+    dc_entry<ZD_Standard_Draw_DC_Gouraud_Polytriangle, nullptr,
+             draw_dci_gouraud_polytriangle_direct, rounded_coordinates::xy>(
+        renderer, rendition, count, points, colors);
 }
 
 void draw_dc_gouraud_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
-    dc_entry<ZD_Standard_Draw_DC_Gouraud_Polytriangle, draw_dci_gouraud_polytriangle_direct_blend>(renderer, rendition, count, points, colors);
+    dc_entry<ZD_Standard_Draw_DC_Gouraud_Polytriangle, nullptr,
+             draw_dci_gouraud_polytriangle_direct_blend, rounded_coordinates::xy>(
+        renderer, rendition, count, points, colors);
 }
 
 void draw_dc_gouraud_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
-    dc_depth_entry<ZD_Standard_Draw_DC_Gouraud_Polytriangle, draw_dc_gouraud_polytriangle_direct, draw_dci_gouraud_polytriangle_direct_depth>(
+    dc_entry<ZD_Standard_Draw_DC_Gouraud_Polytriangle, draw_dc_gouraud_polytriangle_direct,
+             draw_dci_gouraud_polytriangle_direct_depth, rounded_coordinates::xyz>(
         renderer, rendition, count, points, colors);
 }
 
 void draw_dc_gouraud_polytriangle_direct_blend_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors) {
-    dc_depth_entry<ZD_Standard_Draw_DC_Gouraud_Polytriangle, draw_dc_gouraud_polytriangle_direct_blend, draw_dci_gouraud_polytriangle_direct_blend_depth>(
+    dc_entry<ZD_Standard_Draw_DC_Gouraud_Polytriangle, draw_dc_gouraud_polytriangle_direct_blend,
+             draw_dci_gouraud_polytriangle_direct_blend_depth, rounded_coordinates::xyz>(
         renderer, rendition, count, points, colors);
 }
 

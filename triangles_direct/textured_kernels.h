@@ -213,4 +213,37 @@ void draw_textured_clipped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendi
         });
 }
 
+// The direct buffer's textured rasterizers, as textured_strips takes them: the strip, the
+// partial triangle and the 2DI front end.
+struct direct_textured_kernels {
+    template <class Shade>
+    static constexpr textured_strip_function strip = draw_textured_strip<Shade>;
+    template <class Shade>
+    static constexpr textured_partial_function partial = fill_clipped_textured<Shade>;
+    template <auto Strip, auto Partial, bool MovesColors>
+    static constexpr textured_strip_function front_end = draw_textured_clipped<Strip, Partial, MovesColors>;
+};
+
+// One textured family's rasterizers behind its actions: the DCI strips (texels modulated by the
+// vertex colours, or not), the 2DI front ends of strips that may cross the clip rectangle (the
+// modulated one moves the colour pointer along the strip, the unmodulated one passes it
+// unchanged), and the DC and 2D converters that round float points for them. Kernels is the
+// family's buffer (direct_textured_kernels or the mapped one); the partial triangles' shades
+// are parameters of their own because a family may keep them different from the strips' on
+// purpose (the blended direct family does).
+template <class Kernels, class Modulated, class Unmodulated, class ModulatedPartial = Modulated,
+          class UnmodulatedPartial = Unmodulated>
+struct textured_strips {
+    static constexpr textured_strip_function dci_modulated = Kernels::template strip<Modulated>;
+    static constexpr textured_strip_function dci_unmodulated = Kernels::template strip<Unmodulated>;
+    static constexpr textured_strip_function twodi_modulated =
+        Kernels::template front_end<dci_modulated, Kernels::template partial<ModulatedPartial>, true>;
+    static constexpr textured_strip_function twodi_unmodulated =
+        Kernels::template front_end<dci_unmodulated, Kernels::template partial<UnmodulatedPartial>, false>;
+    static constexpr textured_float_strip_function dc_modulated = draw_rounded_textured<dci_modulated>;
+    static constexpr textured_float_strip_function dc_unmodulated = draw_rounded_textured<dci_unmodulated>;
+    static constexpr textured_float_strip_function twod_modulated = draw_rounded_textured<twodi_modulated>;
+    static constexpr textured_float_strip_function twod_unmodulated = draw_rounded_textured<twodi_unmodulated>;
+};
+
 }  // namespace textured_detail

@@ -26,6 +26,9 @@ namespace {
 
 using namespace clipped_front_end;
 
+// Two points reach the classification of a 2DI entry (and draw nothing there).
+constexpr int32_t fewest_clipped_points = 2;
+
 // The rasterizers of one family and case: the DCI strip of its runs and its partial
 // triangles (the flat family's in the one-colour places).
 using colorized_family = clipped_family<ZT_Colorized_DCI_Action>;
@@ -89,32 +92,6 @@ void draw_flat_clipped(flat_family const& family, ZT_Renderer_Data* renderer, ZT
         });
 }
 
-// The masked twins draw through the mask cache's head, which the lookup of their caller has
-// left there.
-bool has_mask(ZT_Software_Renderer const& r) { return r.mask_cache && r.mask_cache->head; }
-
-// The tests of a 2DI entry before its clipping, for the entries without depth (Twin nullptr)
-// and with depth (Twin the entry without depth, taken when the hidden-surface flag is clear).
-// True when the strip is drawn here; masked() draws it through the rendition's clip mask.
-template <auto Host, auto Twin, class Masked, class... Args>
-bool clipped_strip_drawn_here(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, Masked masked, int32_t count,
-                              Args... args) {
-    if (face_pattern_goes_to_host(rendition)) {
-        Host(renderer, rendition, count, args...);
-        return false;
-    }
-    ZT_Software_Renderer const& r = *software_renderer(renderer);
-    if (!r.color_buffer_ready || count < 2) return false;
-    if constexpr (!std::is_null_pointer_v<decltype(Twin)>) {
-        if (!rendition->clip->hidden_surface) {
-            Twin(renderer, rendition, count, args...);
-            return false;
-        }
-        if (!r.depth_buffer_ready) return false;
-    }
-    return !drawn_through_mask(r, rendition, masked);
-}
-
 // The tests of a masked twin: the colour buffer (and the depth buffer), two points and the
 // mask; with depth (Twin the masked twin without depth) the hidden-surface flag again.
 template <auto Twin, class... Args>
@@ -140,8 +117,8 @@ void draw_2di_colorized_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendi
     auto masked = [&] {
         draw_2di_colorized_polytriangle_mapped_masked(renderer, rendition, count, points, colors, single);
     };
-    if (!clipped_strip_drawn_here<ZD_Standard_Draw_2DI_Colorized_Polytriangle, nullptr>(renderer, rendition, masked,
-                                                                                        count, points, colors, single))
+    if (!clipped_strip_drawn_here<ZD_Standard_Draw_2DI_Colorized_Polytriangle, nullptr, fewest_clipped_points>(
+            renderer, rendition, masked, count, points, colors, single))
         return;
     draw_colorized_clipped(colorized_mapped, renderer, rendition, count, points, colors, single, [&] {
         colorized_mapped.runs(renderer, rendition, count, points, colors, single);
@@ -151,8 +128,8 @@ void draw_2di_colorized_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendi
 void draw_2di_gouraud_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                           ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
     auto masked = [&] { draw_2di_gouraud_polytriangle_mapped_masked(renderer, rendition, count, points, colors); };
-    if (!clipped_strip_drawn_here<ZD_Standard_Draw_2DI_Gouraud_Polytriangle, nullptr>(renderer, rendition, masked,
-                                                                                      count, points, colors))
+    if (!clipped_strip_drawn_here<ZD_Standard_Draw_2DI_Gouraud_Polytriangle, nullptr, fewest_clipped_points>(
+            renderer, rendition, masked, count, points, colors))
         return;
     draw_gouraud_clipped(gouraud_mapped, renderer, rendition, count, points, colors,
                          [&] { gouraud_mapped.runs(renderer, rendition, count, points, colors); });
@@ -161,8 +138,8 @@ void draw_2di_gouraud_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Renditi
 void draw_2di_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                   ZT_DCI_Point const* points) {
     auto masked = [&] { draw_2di_polytriangle_mapped_masked(renderer, rendition, count, points); };
-    if (!clipped_strip_drawn_here<ZD_Standard_Draw_2DI_Polytriangle, nullptr>(renderer, rendition, masked, count,
-                                                                              points))
+    if (!clipped_strip_drawn_here<ZD_Standard_Draw_2DI_Polytriangle, nullptr, fewest_clipped_points>(
+            renderer, rendition, masked, count, points))
         return;
     draw_flat_clipped(flat_mapped, renderer, rendition, count, points);
 }
@@ -175,7 +152,8 @@ void draw_2di_colorized_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT
     auto masked = [&] {
         draw_2di_colorized_polytriangle_mapped_depth_masked(renderer, rendition, count, points, colors, single);
     };
-    if (!clipped_strip_drawn_here<ZD_Standard_Draw_2DI_Colorized_Polytriangle, draw_2di_colorized_polytriangle_mapped>(
+    if (!clipped_strip_drawn_here<ZD_Standard_Draw_2DI_Colorized_Polytriangle, draw_2di_colorized_polytriangle_mapped,
+                                  fewest_clipped_points>(
             renderer, rendition, masked, count, points, colors, single))
         return;
     draw_colorized_clipped(colorized_mapped_depth, renderer, rendition, count, points, colors, single, [&] {
@@ -188,7 +166,8 @@ void draw_2di_gouraud_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_R
     auto masked = [&] {
         draw_2di_gouraud_polytriangle_mapped_depth_masked(renderer, rendition, count, points, colors);
     };
-    if (!clipped_strip_drawn_here<ZD_Standard_Draw_2DI_Gouraud_Polytriangle, draw_2di_gouraud_polytriangle_mapped>(
+    if (!clipped_strip_drawn_here<ZD_Standard_Draw_2DI_Gouraud_Polytriangle, draw_2di_gouraud_polytriangle_mapped,
+                                  fewest_clipped_points>(
             renderer, rendition, masked, count, points, colors))
         return;
     draw_gouraud_clipped(gouraud_mapped_depth, renderer, rendition, count, points, colors,
@@ -198,7 +177,8 @@ void draw_2di_gouraud_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_R
 void draw_2di_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                         ZT_DCI_Point const* points) {
     auto masked = [&] { draw_2di_polytriangle_mapped_depth_masked(renderer, rendition, count, points); };
-    if (!clipped_strip_drawn_here<ZD_Standard_Draw_2DI_Polytriangle, draw_2di_polytriangle_mapped>(
+    if (!clipped_strip_drawn_here<ZD_Standard_Draw_2DI_Polytriangle, draw_2di_polytriangle_mapped,
+                                  fewest_clipped_points>(
             renderer, rendition, masked, count, points))
         return;
     draw_flat_clipped(flat_mapped_depth, renderer, rendition, count, points);

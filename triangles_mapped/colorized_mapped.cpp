@@ -5,10 +5,8 @@
 
 void draw_dci_colorized_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                             ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    if (face_pattern_goes_to_host(rendition)) {
-        ZD_Standard_Draw_DCI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
+    if (drawn_by_host<ZD_Standard_Draw_DCI_Colorized_Polytriangle>(renderer, rendition, count, points, colors, single))
         return;
-    }
     ZT_Software_Renderer& r = *software_renderer(renderer);
     if (!mapped_strip_may_draw(r, count, false, mapped_addressing::row_table)) return;
     auto masked = [&] {
@@ -20,10 +18,7 @@ void draw_dci_colorized_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendi
 
 void draw_dci_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                   ZT_DCI_Point const* points) {
-    if (face_pattern_goes_to_host(rendition)) {
-        ZD_Standard_Draw_DCI_Polytriangle(renderer, rendition, count, points);
-        return;
-    }
+    if (drawn_by_host<ZD_Standard_Draw_DCI_Polytriangle>(renderer, rendition, count, points)) return;
     ZT_Software_Renderer& r = *software_renderer(renderer);
     if (!mapped_strip_may_draw(r, count, false, mapped_addressing::row_table)) return;
     auto masked = [&] { draw_dci_polytriangle_mapped_masked(renderer, rendition, count, points); };

@@ -6,20 +6,9 @@
 
 namespace {
 
-// The tests of a depth strip after its host fall-back: fewer than three points draw nothing;
-// with the hidden-surface flag clear the strip goes to the no-depth twin (`twin`); then the
-// mask lookup, which sends it to the masked twin (`masked`). True when the strip is to be drawn
-// here.
-template <class Twin, class Masked>
-bool depth_strip_drawn_here(ZT_Software_Renderer const& r, ZT_Rendition const& rendition, int32_t count, Twin twin,
-                            Masked masked) {
-    if (count < 3) return false;
-    if (!rendition->clip->hidden_surface) {
-        twin();
-        return false;
-    }
-    if (!mapped_strip_may_draw(r, count, true, mapped_addressing::row_table)) return false;
-    return !drawn_through_mask(r, rendition, masked);
+// The buffers (and row table) a mapped depth strip draws through.
+bool depth_buffers_ready(ZT_Software_Renderer const& r, int32_t count) {
+    return mapped_strip_may_draw(r, count, true, mapped_addressing::row_table);
 }
 
 }  // namespace
@@ -27,43 +16,38 @@ bool depth_strip_drawn_here(ZT_Software_Renderer const& r, ZT_Rendition const& r
 void draw_dci_colorized_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                   int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
                                                   bool single) {
-    if (face_pattern_goes_to_host(rendition)) {
-        ZD_Standard_Draw_DCI_Colorized_Polytriangle(renderer, rendition, count, points, colors, single);
+    if (drawn_by_host<ZD_Standard_Draw_DCI_Colorized_Polytriangle>(renderer, rendition, count, points, colors, single))
         return;
-    }
     ZT_Software_Renderer& r = *software_renderer(renderer);
     auto twin = [&] { draw_dci_colorized_polytriangle_mapped(renderer, rendition, count, points, colors, single); };
     auto masked = [&] {
         draw_dci_colorized_polytriangle_mapped_depth_masked(renderer, rendition, count, points, colors, single);
     };
-    if (!depth_strip_drawn_here(r, rendition, count, twin, masked)) return;
+    auto ready = [&] { return depth_buffers_ready(r, count); };
+    if (!depth_strip_drawn_here(r, rendition, count, ready, twin, masked)) return;
     fill_mapped_colorized_strip<mapped_addressing::row_table, depth_test_16>(r, rendition, count, points, colors,
                                                                              single);
 }
 
 void draw_dci_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                         ZT_DCI_Point const* points) {
-    if (face_pattern_goes_to_host(rendition)) {
-        ZD_Standard_Draw_DCI_Polytriangle(renderer, rendition, count, points);
-        return;
-    }
+    if (drawn_by_host<ZD_Standard_Draw_DCI_Polytriangle>(renderer, rendition, count, points)) return;
     ZT_Software_Renderer& r = *software_renderer(renderer);
     auto twin = [&] { draw_dci_polytriangle_mapped(renderer, rendition, count, points); };
     auto masked = [&] { draw_dci_polytriangle_mapped_depth_masked(renderer, rendition, count, points); };
-    if (!depth_strip_drawn_here(r, rendition, count, twin, masked)) return;
+    auto ready = [&] { return depth_buffers_ready(r, count); };
+    if (!depth_strip_drawn_here(r, rendition, count, ready, twin, masked)) return;
     fill_mapped_flat_strip<mapped_addressing::row_table, depth_test_16, flat_merge::never>(r, rendition, count, points);
 }
 
 void draw_dci_gouraud_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                 int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    if (face_pattern_goes_to_host(rendition)) {
-        ZD_Standard_Draw_DCI_Gouraud_Polytriangle(renderer, rendition, count, points, colors);
-        return;
-    }
+    if (drawn_by_host<ZD_Standard_Draw_DCI_Gouraud_Polytriangle>(renderer, rendition, count, points, colors)) return;
     ZT_Software_Renderer& r = *software_renderer(renderer);
     auto twin = [&] { draw_dci_gouraud_polytriangle_mapped(renderer, rendition, count, points, colors); };
     auto masked = [&] { draw_dci_gouraud_polytriangle_mapped_depth_masked(renderer, rendition, count, points, colors); };
-    if (!depth_strip_drawn_here(r, rendition, count, twin, masked)) return;
+    auto ready = [&] { return depth_buffers_ready(r, count); };
+    if (!depth_strip_drawn_here(r, rendition, count, ready, twin, masked)) return;
     auto flat = [&](int32_t i) {
         draw_dci_colorized_polytriangle_mapped_depth(renderer, rendition, 3, points + i, colors + i, true);
     };

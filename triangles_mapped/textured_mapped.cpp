@@ -8,76 +8,65 @@
 using namespace textured_detail;
 using namespace mapped_textured_detail;
 
+namespace {
+
+using depth_strips =
+    textured_strips<mapped_textured_kernels, mapped_textured_modulated_shade, mapped_textured_unmodulated_shade>;
+
+}  // namespace
+
 // ---- actions
 
-void draw_dci_textured_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
-    lit_textured_action<ZD_Standard_Draw_DCI_Textured_Polytriangle, draw_dci_textured_polytriangle_mapped_depth_modulated,
-                        draw_dci_textured_polytriangle_mapped_depth_unmodulated,
-                        draw_dci_textured_polytriangle_mapped_depth_lit>(renderer, rendition, count, points, colors, parameters, floats, normals);
+void draw_dci_textured_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
+                                                 int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
+                                                 ZT_Parameter const* parameters, float const* floats,
+                                                 ZT_Vector const* normals) {
+    lit_textured_action<ZD_Standard_Draw_DCI_Textured_Polytriangle, depth_strips::dci_modulated,
+                        depth_strips::dci_unmodulated, draw_dci_textured_polytriangle_mapped_depth_lit>(
+        renderer, rendition, count, points, colors, parameters, floats, normals);
 }
 
-void draw_dc_textured_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
-    lit_textured_action<ZD_Standard_Draw_DC_Textured_Polytriangle, draw_dc_textured_polytriangle_mapped_depth_modulated,
-                        draw_dc_textured_polytriangle_mapped_depth_unmodulated,
-                        draw_dc_textured_polytriangle_mapped_depth_lit>(renderer, rendition, count, points, colors, parameters, floats, normals);
+void draw_dc_textured_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
+                                                int32_t count, ZT_Point const* points, ZT_RGB32 const* colors,
+                                                ZT_Parameter const* parameters, float const* floats,
+                                                ZT_Vector const* normals) {
+    lit_textured_action<ZD_Standard_Draw_DC_Textured_Polytriangle, depth_strips::dc_modulated,
+                        depth_strips::dc_unmodulated, draw_dc_textured_polytriangle_mapped_depth_lit>(
+        renderer, rendition, count, points, colors, parameters, floats, normals);
 }
 
-void draw_2di_textured_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
-    textured_action<ZD_Standard_Draw_2DI_Textured_Polytriangle, draw_2di_textured_polytriangle_mapped_depth_modulated,
-                    draw_2di_textured_polytriangle_mapped_depth_unmodulated>(renderer, rendition, count, points, colors, parameters, floats, normals);
+void draw_2di_textured_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
+                                                 int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
+                                                 ZT_Parameter const* parameters, float const* floats,
+                                                 ZT_Vector const* normals) {
+    textured_action<ZD_Standard_Draw_2DI_Textured_Polytriangle,
+                    depth_strips::twodi_modulated, depth_strips::twodi_unmodulated>(
+        renderer, rendition, count, points, colors, parameters, floats, normals);
 }
 
-void draw_2d_textured_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
-    textured_action<ZD_Standard_Draw_2D_Textured_Polytriangle, draw_2d_textured_polytriangle_mapped_depth_modulated,
-                    draw_2d_textured_polytriangle_mapped_depth_unmodulated>(renderer, rendition, count, points, colors, parameters, floats, normals);
+void draw_2d_textured_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
+                                                int32_t count, ZT_Point const* points, ZT_RGB32 const* colors,
+                                                ZT_Parameter const* parameters, float const* floats,
+                                                ZT_Vector const* normals) {
+    textured_action<ZD_Standard_Draw_2D_Textured_Polytriangle,
+                    depth_strips::twod_modulated, depth_strips::twod_unmodulated>(
+        renderer, rendition, count, points, colors, parameters, floats, normals);
 }
 
 int32_t texture_u_wrap_mode(ZT_Texture const& texture) { return texture.wrap_u; }
 
 int32_t texture_v_wrap_mode(ZT_Texture const& texture) { return texture.wrap_v; }
 
-// ---- strip rasterizers and their converters
+// ---- the 2DI front ends on their own (the family's, under their declared names)
 
-void draw_dci_textured_polytriangle_mapped_depth_modulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
-    draw_mapped_textured_strip<mapped_textured_modulated_shade>(renderer, rendition, count, points, colors, parameters);
+void draw_2di_textured_polytriangle_mapped_depth_modulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
+                                                           int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
+                                                           ZT_Parameter const* parameters) {
+    depth_strips::twodi_modulated(renderer, rendition, count, points, colors, parameters);
 }
 
-void draw_dci_textured_polytriangle_mapped_depth_unmodulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
-    draw_mapped_textured_strip<mapped_textured_unmodulated_shade>(renderer, rendition, count, points, colors, parameters);
-}
-
-void draw_dc_textured_polytriangle_mapped_depth_modulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
-    draw_rounded_textured<draw_dci_textured_polytriangle_mapped_depth_modulated>(renderer, rendition, count, points, colors, parameters);
-}
-
-void draw_dc_textured_polytriangle_mapped_depth_unmodulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
-    draw_rounded_textured<draw_dci_textured_polytriangle_mapped_depth_unmodulated>(renderer, rendition, count, points, colors, parameters);
-}
-
-// ---- strips crossing the clip rectangle
-
-void draw_2d_textured_polytriangle_mapped_depth_modulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
-    draw_rounded_textured<draw_2di_textured_polytriangle_mapped_depth_modulated>(renderer, rendition, count, points, colors, parameters);
-}
-
-void draw_2d_textured_polytriangle_mapped_depth_unmodulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
-    draw_rounded_textured<draw_2di_textured_polytriangle_mapped_depth_unmodulated>(renderer, rendition, count, points, colors, parameters);
-}
-
-void draw_2di_textured_polytriangle_mapped_depth_modulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
-    draw_mapped_textured_clipped<draw_dci_textured_polytriangle_mapped_depth_modulated,
-                                 fill_clipped_textured_triangle_mapped_depth_modulated, true>(renderer, rendition, count, points, colors, parameters);
-}
-
-void draw_2di_textured_polytriangle_mapped_depth_unmodulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
-    draw_mapped_textured_clipped<draw_dci_textured_polytriangle_mapped_depth_unmodulated,
-                                 fill_clipped_textured_triangle_mapped_depth_unmodulated, false>(renderer, rendition, count, points, colors, parameters);
-}
-
-void fill_clipped_textured_triangle_mapped_depth_modulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, textured_walker const& walker, ZT_Int_XY origin) {
-    fill_clipped_mapped_textured<mapped_textured_modulated_shade>(renderer, rendition, walker, origin);
-}
-
-void fill_clipped_textured_triangle_mapped_depth_unmodulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, textured_walker const& walker, ZT_Int_XY origin) {
-    fill_clipped_mapped_textured<mapped_textured_unmodulated_shade>(renderer, rendition, walker, origin);
+void draw_2di_textured_polytriangle_mapped_depth_unmodulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
+                                                             int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
+                                                             ZT_Parameter const* parameters) {
+    depth_strips::twodi_unmodulated(renderer, rendition, count, points, colors, parameters);
 }

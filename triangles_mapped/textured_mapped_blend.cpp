@@ -8,71 +8,61 @@
 using namespace textured_detail;
 using namespace mapped_textured_detail;
 
+namespace {
+
+using blend_strips = textured_strips<mapped_textured_kernels, mapped_textured_blend_modulated_shade,
+                                     mapped_textured_blend_unmodulated_shade>;
+
+}  // namespace
 
 // ---- actions
 
-void draw_dci_textured_polytriangle_mapped_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
-    textured_action<ZD_Standard_Draw_DCI_Textured_Polytriangle, draw_dci_textured_polytriangle_mapped_depth_blend_modulated,
-                    draw_dci_textured_polytriangle_mapped_depth_blend_unmodulated>(renderer, rendition, count, points, colors, parameters, floats, normals);
+void draw_dci_textured_polytriangle_mapped_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
+                                                       int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
+                                                       ZT_Parameter const* parameters, float const* floats,
+                                                       ZT_Vector const* normals) {
+    textured_action<ZD_Standard_Draw_DCI_Textured_Polytriangle,
+                    blend_strips::dci_modulated, blend_strips::dci_unmodulated>(
+        renderer, rendition, count, points, colors, parameters, floats, normals);
 }
 
-void draw_dc_textured_polytriangle_mapped_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
-    textured_action<ZD_Standard_Draw_DC_Textured_Polytriangle, draw_dc_textured_polytriangle_mapped_depth_blend_modulated,
-                    draw_dc_textured_polytriangle_mapped_depth_blend_unmodulated>(renderer, rendition, count, points, colors, parameters, floats, normals);
+void draw_dc_textured_polytriangle_mapped_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
+                                                      int32_t count, ZT_Point const* points, ZT_RGB32 const* colors,
+                                                      ZT_Parameter const* parameters, float const* floats,
+                                                      ZT_Vector const* normals) {
+    textured_action<ZD_Standard_Draw_DC_Textured_Polytriangle,
+                    blend_strips::dc_modulated, blend_strips::dc_unmodulated>(
+        renderer, rendition, count, points, colors, parameters, floats, normals);
 }
 
-void draw_2di_textured_polytriangle_mapped_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
-    textured_action<ZD_Standard_Draw_2DI_Textured_Polytriangle, draw_2di_textured_polytriangle_mapped_depth_blend_modulated,
-                    draw_2di_textured_polytriangle_mapped_depth_blend_unmodulated>(renderer, rendition, count, points, colors, parameters, floats, normals);
+void draw_2di_textured_polytriangle_mapped_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
+                                                       int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
+                                                       ZT_Parameter const* parameters, float const* floats,
+                                                       ZT_Vector const* normals) {
+    textured_action<ZD_Standard_Draw_2DI_Textured_Polytriangle,
+                    blend_strips::twodi_modulated, blend_strips::twodi_unmodulated>(
+        renderer, rendition, count, points, colors, parameters, floats, normals);
 }
 
-void draw_2d_textured_polytriangle_mapped_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals) {
-    textured_action<ZD_Standard_Draw_2D_Textured_Polytriangle, draw_2d_textured_polytriangle_mapped_depth_blend_modulated,
-                    draw_2d_textured_polytriangle_mapped_depth_blend_unmodulated>(renderer, rendition, count, points, colors, parameters, floats, normals);
+void draw_2d_textured_polytriangle_mapped_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
+                                                      int32_t count, ZT_Point const* points, ZT_RGB32 const* colors,
+                                                      ZT_Parameter const* parameters, float const* floats,
+                                                      ZT_Vector const* normals) {
+    textured_action<ZD_Standard_Draw_2D_Textured_Polytriangle,
+                    blend_strips::twod_modulated, blend_strips::twod_unmodulated>(
+        renderer, rendition, count, points, colors, parameters, floats, normals);
 }
 
-// ---- strip rasterizers and their converters
+// ---- the 2DI front ends on their own (the family's, under their declared names)
 
-void draw_dci_textured_polytriangle_mapped_depth_blend_modulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
-    draw_mapped_textured_strip<mapped_textured_blend_modulated_shade>(renderer, rendition, count, points, colors, parameters);
+void draw_2di_textured_polytriangle_mapped_depth_blend_modulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
+                                                                 int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
+                                                                 ZT_Parameter const* parameters) {
+    blend_strips::twodi_modulated(renderer, rendition, count, points, colors, parameters);
 }
 
-void draw_dci_textured_polytriangle_mapped_depth_blend_unmodulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
-    draw_mapped_textured_strip<mapped_textured_blend_unmodulated_shade>(renderer, rendition, count, points, colors, parameters);
-}
-
-void draw_dc_textured_polytriangle_mapped_depth_blend_modulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
-    draw_rounded_textured<draw_dci_textured_polytriangle_mapped_depth_blend_modulated>(renderer, rendition, count, points, colors, parameters);
-}
-
-void draw_dc_textured_polytriangle_mapped_depth_blend_unmodulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
-    draw_rounded_textured<draw_dci_textured_polytriangle_mapped_depth_blend_unmodulated>(renderer, rendition, count, points, colors, parameters);
-}
-
-// ---- strips crossing the clip rectangle
-
-void draw_2d_textured_polytriangle_mapped_depth_blend_modulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
-    draw_rounded_textured<draw_2di_textured_polytriangle_mapped_depth_blend_modulated>(renderer, rendition, count, points, colors, parameters);
-}
-
-void draw_2d_textured_polytriangle_mapped_depth_blend_unmodulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
-    draw_rounded_textured<draw_2di_textured_polytriangle_mapped_depth_blend_unmodulated>(renderer, rendition, count, points, colors, parameters);
-}
-
-void draw_2di_textured_polytriangle_mapped_depth_blend_modulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
-    draw_mapped_textured_clipped<draw_dci_textured_polytriangle_mapped_depth_blend_modulated,
-                                 fill_clipped_textured_triangle_mapped_depth_blend_modulated, true>(renderer, rendition, count, points, colors, parameters);
-}
-
-void draw_2di_textured_polytriangle_mapped_depth_blend_unmodulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
-    draw_mapped_textured_clipped<draw_dci_textured_polytriangle_mapped_depth_blend_unmodulated,
-                                 fill_clipped_textured_triangle_mapped_depth_blend_unmodulated, false>(renderer, rendition, count, points, colors, parameters);
-}
-
-void fill_clipped_textured_triangle_mapped_depth_blend_modulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, textured_walker const& walker, ZT_Int_XY origin) {
-    fill_clipped_mapped_textured<mapped_textured_blend_modulated_shade>(renderer, rendition, walker, origin);
-}
-
-void fill_clipped_textured_triangle_mapped_depth_blend_unmodulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, textured_walker const& walker, ZT_Int_XY origin) {
-    fill_clipped_mapped_textured<mapped_textured_blend_unmodulated_shade>(renderer, rendition, walker, origin);
+void draw_2di_textured_polytriangle_mapped_depth_blend_unmodulated(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
+                                                                   int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
+                                                                   ZT_Parameter const* parameters) {
+    blend_strips::twodi_unmodulated(renderer, rendition, count, points, colors, parameters);
 }

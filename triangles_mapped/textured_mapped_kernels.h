@@ -92,4 +92,14 @@ void draw_mapped_textured_clipped(ZT_Renderer_Data* renderer, ZT_Rendition const
                                                                         parameters);
 }
 
+// The mapped buffer's textured rasterizers, as textured_detail::textured_strips takes them.
+struct mapped_textured_kernels {
+    template <class Shade>
+    static constexpr textured_strip_function strip = draw_mapped_textured_strip<Shade>;
+    template <class Shade>
+    static constexpr textured_partial_function partial = fill_clipped_mapped_textured<Shade>;
+    template <auto Strip, auto Partial, bool MovesColors>
+    static constexpr textured_strip_function front_end = draw_mapped_textured_clipped<Strip, Partial, MovesColors>;
+};
+
 }  // namespace mapped_textured_detail
