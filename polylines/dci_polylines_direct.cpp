@@ -80,13 +80,10 @@ void draw_dci_gouraud_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition c
 
 void draw_dci_colorized_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                               ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    if (!rendition->clip->hidden_surface) {
-        draw_dci_colorized_polyline_direct(renderer, rendition, count, points, colors, single);
-        return;
-    }
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (polyline_handed_off(
-            r, rendition, count, true,
+    if (depth_polyline_handed_off(
+            r, rendition, count,
+            [&] { draw_dci_colorized_polyline_direct(renderer, rendition, count, points, colors, single); },
             [&] { ZD_Standard_Draw_DCI_Colorized_Polyline(renderer, rendition, count, points, colors, single); },
             [&] {
                 draw_dci_colorized_polyline_direct_depth_masked(renderer, rendition, count, points, colors, single);
@@ -103,13 +100,9 @@ void draw_dci_colorized_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Ren
 // No near-flat shortcut with the depth test on: every segment is stepped.
 void draw_dci_gouraud_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                             ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    if (!rendition->clip->hidden_surface) {
-        draw_dci_gouraud_polyline_direct(renderer, rendition, count, points, colors);
-        return;
-    }
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (polyline_handed_off(
-            r, rendition, count, true,
+    if (depth_polyline_handed_off(
+            r, rendition, count, [&] { draw_dci_gouraud_polyline_direct(renderer, rendition, count, points, colors); },
             [&] { ZD_Standard_Draw_DCI_Gouraud_Polyline(renderer, rendition, count, points, colors); },
             [&] { draw_dci_gouraud_polyline_direct_depth_masked(renderer, rendition, count, points, colors); }))
         return;
@@ -128,10 +121,8 @@ void draw_dci_gouraud_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendi
 // line colour itself; anything else goes to the colorized depth entry in the line colour.
 void draw_dci_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                     ZT_DCI_Point const* points) {
-    if (!rendition->clip->hidden_surface) {
-        draw_dci_polyline_direct(renderer, rendition, count, points);
+    if (handed_to_no_depth_entry(rendition, [&] { draw_dci_polyline_direct(renderer, rendition, count, points); }))
         return;
-    }
     ZT_Software_Renderer& r = *software_renderer(renderer);
     ZT_RGB32 color = rendition->color->color;
     if (!line_goes_to_host(rendition) && polyline_drawn_through_mask(r, rendition, [&] {

@@ -19,15 +19,20 @@ using gouraud_depth_walk = line_walker<row_target<uint8_t, true>, gouraud_shade>
 using merged_walk = line_walker<row_target<uint8_t, false>, merged_line_shade>;
 using index_depth_walk = line_walker<row_target<uint8_t, true>, constant_line_shade<uint8_t>>;
 
-// Segment i with the candidates of colours[i]; with single set those of colours[0] are made
-// once and kept. The shade is left with the last segment's candidates.
-template <class Walk, class Target>
-void walk_colorized(ZT_Software_Renderer const& r, Target const& target, candidate_shade& shade, stepper& z,
-                    int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
+// The colorized polylines, with and without depth (Walk's target): segment i with the
+// candidates of colours[i]; with single set those of colours[0] are made once and kept. The
+// final vertex takes the last segment's candidates and the depth its z stepper reached.
+template <class Walk>
+void draw_colorized(ZT_Software_Renderer const& r, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
+                    bool single) {
+    typename Walk::target_type target(r);
+    candidate_shade shade;
+    stepper z;
     if (single) shade.candidates = make_cube_candidates(r.color_cube, colors[0]);
     Walk::walk_polyline(target, shade, z, count, points, [&](int32_t i, candidate_shade& s) {
         if (!single) s.candidates = make_cube_candidates(r.color_cube, colors[i]);
     });
+    Walk::plot(target, shade, z, points[count - 1]);
 }
 
 // Gouraud segments: near-flat ones (end colours within 3) go to `near_flat` with two points;
@@ -74,11 +79,7 @@ void draw_dci_colorized_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition
             ZD_Standard_Draw_DCI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
         }))
         return;
-    row_target<uint8_t, false> target(r);
-    candidate_shade shade;
-    stepper z;
-    walk_colorized<colorized_walk>(r, target, shade, z, count, points, colors, single);
-    colorized_walk::plot(target, shade, z, points[count - 1]);
+    draw_colorized<colorized_walk>(r, count, points, colors, single);
 }
 
 // No mask branch. A near-flat last segment is finished by the colorized entry, final vertex
@@ -116,23 +117,16 @@ void draw_dci_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& re
 // ordinary depth test.
 void draw_dci_colorized_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                               ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    if (!rendition->clip->hidden_surface) {
-        draw_dci_colorized_polyline_mapped(renderer, rendition, count, points, colors, single);
-        return;
-    }
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (polyline_handed_off(
-            r, rendition, count, true,
+    if (depth_polyline_handed_off(
+            r, rendition, count,
+            [&] { draw_dci_colorized_polyline_mapped(renderer, rendition, count, points, colors, single); },
             [&] { ZD_Standard_Draw_DCI_Colorized_Polyline(renderer, rendition, count, points, colors, single); },
             [&] {
                 draw_dci_colorized_polyline_mapped_depth_masked(renderer, rendition, count, points, colors, single);
             }))
         return;
-    row_target<uint8_t, true> target(r);
-    candidate_shade shade;
-    stepper z;
-    walk_colorized<colorized_depth_walk>(r, target, shade, z, count, points, colors, single);
-    colorized_depth_walk::plot(target, shade, z, points[count - 1]);
+    draw_colorized<colorized_depth_walk>(r, count, points, colors, single);
 }
 
 // Near-flat segments go to the colorized depth entry. After a stepped last segment the final
@@ -140,13 +134,9 @@ void draw_dci_colorized_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Ren
 // values that the segment's steppers reached.
 void draw_dci_gouraud_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                             ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    if (!rendition->clip->hidden_surface) {
-        draw_dci_gouraud_polyline_mapped(renderer, rendition, count, points, colors);
-        return;
-    }
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (polyline_handed_off(
-            r, rendition, count, true,
+    if (depth_polyline_handed_off(
+            r, rendition, count, [&] { draw_dci_gouraud_polyline_mapped(renderer, rendition, count, points, colors); },
             [&] { ZD_Standard_Draw_DCI_Gouraud_Polyline(renderer, rendition, count, points, colors); },
             [&] { draw_dci_gouraud_polyline_mapped_depth_masked(renderer, rendition, count, points, colors); }))
         return;
@@ -163,13 +153,10 @@ void draw_dci_gouraud_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendi
 // tested and stored with the last point's own z.
 void draw_dci_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                     ZT_DCI_Point const* points) {
-    if (!rendition->clip->hidden_surface) {
-        draw_dci_polyline_mapped(renderer, rendition, count, points);
-        return;
-    }
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (polyline_handed_off(
-            r, rendition, count, true, [&] { ZD_Standard_Draw_DCI_Polyline(renderer, rendition, count, points); },
+    if (depth_polyline_handed_off(
+            r, rendition, count, [&] { draw_dci_polyline_mapped(renderer, rendition, count, points); },
+            [&] { ZD_Standard_Draw_DCI_Polyline(renderer, rendition, count, points); },
             [&] { draw_dci_polyline_mapped_depth_masked(renderer, rendition, count, points); }))
         return;
     row_target<uint8_t, true> target(r);

@@ -603,3 +603,21 @@ bool polyline_handed_off(ZT_Software_Renderer const& r, ZT_Rendition const& rend
     if constexpr (std::is_same_v<Masked, no_mask_branch>) return false;
     else return polyline_drawn_through_mask(r, rendition, masked);
 }
+
+// The depth-flag test of the depth entries: with the rendition's hidden-surface flag off the
+// entry without depth (`no_depth`) draws the polyline (true).
+template <class NoDepth>
+bool handed_to_no_depth_entry(ZT_Rendition const& rendition, NoDepth no_depth) {
+    if (rendition->clip->hidden_surface) return false;
+    no_depth();
+    return true;
+}
+
+// The tests of a DCI depth entry before it walks, in order: the depth flag off (`no_depth` draws
+// it), then those of polyline_handed_off with the depth buffer required.
+template <class NoDepth, class Host, class Masked = no_mask_branch>
+bool depth_polyline_handed_off(ZT_Software_Renderer const& r, ZT_Rendition const& rendition, int32_t count,
+                               NoDepth no_depth, Host host, Masked masked = {}) {
+    return handed_to_no_depth_entry(rendition, no_depth) ||
+           polyline_handed_off(r, rendition, count, true, host, masked);
+}

@@ -24,6 +24,7 @@
 #include "frame/small_actions.h"
 #include "frame/software_renderer.h"
 #include "polylines/clipped_segments.h"
+#include "polylines/line_walker.h"
 #include "polylines/polylines.h"
 #include "raster/clip_segment.h"
 #include "raster/debug_counters.h"
@@ -119,22 +120,9 @@ void clip_polyline(ZT_Software_Renderer& r, ZT_Rendition const& rendition, int32
 // Step 1: nothing without a colour buffer or with fewer than 2 points.
 bool drawable(ZT_Software_Renderer const& r, int32_t count) { return r.color_buffer_ready && count >= 2; }
 
-// Step 2: a patterned or wide line goes to the host's routine.
-bool styled(ZT_Rendition const& rendition) {
-    return rendition->line->line_pattern != 0 || rendition->line->line_weight > 1;
-}
-
-// Step 4 of the flat entries: true when the mask entry has the polyline (or nothing is drawn
-// because the region's mask could not be built); the region's mask is then the cache's head.
-template <class Masked>
-bool drawn_through_mask(ZT_Software_Renderer& r, ZT_Rendition const& rendition, Masked masked) {
-    switch (find_or_build_mask_by_handle(r.mask_cache, rendition->clip->clip_region, r.window_width, r.window_height)) {
-    case mask_lookup::no_mask: return false;
-    case mask_lookup::mask_ready: masked(); return true;
-    case mask_lookup::mask_failed: return true;
-    }
-    return true;
-}
+// Step 2 (a patterned or wide line goes to the host's routine) is line_goes_to_host, step 4 of
+// the flat entries (the mask entry draws when the region has a mask; the region's mask is then
+// the cache's head) is polyline_drawn_through_mask, both shared with the DCI entries.
 
 // The row steps of the flat masked families: colour row step in pixels, mask row step in bits.
 masked_row_step flat_masked_steps(ZT_Software_Renderer const& r, int32_t pixel_size) {
@@ -179,15 +167,12 @@ template <class Host, class NoDepth = no_depth_twin>
 bool handed_off(ZT_Software_Renderer const& r, ZT_Rendition const& rendition, int32_t count, Host host,
                 NoDepth no_depth = {}) {
     if (!drawable(r, count)) return true;
-    if (styled(rendition)) {
+    if (line_goes_to_host(rendition)) {
         host();
         return true;
     }
     if constexpr (!std::is_same_v<NoDepth, no_depth_twin>) {
-        if (!rendition->clip->hidden_surface) {
-            no_depth();
-            return true;
-        }
+        if (handed_to_no_depth_entry(rendition, no_depth)) return true;
         if (!r.depth_buffer_ready) return true;
     }
     return false;
@@ -241,6 +226,82 @@ void load_depths(Cursor& cursor, crossing const& c) {
     cursor.z1 = c.points[1].z;
 }
 
+// The loaders of a colorized crossing segment's cursor, given the segment's colour pointer: the
+// pointer itself (direct families) or the cube channels of the colour (mapped families), after
+// the depths for the depth cursors.
+template <bool with_depth>
+struct colour_pointer_load {
+    template <class Cursor>
+    void operator()(Cursor& cursor, crossing const& c, ZT_RGB32 const* color) const {
+        if constexpr (with_depth) load_depths(cursor, c);
+        cursor.color = color;
+    }
+};
+template <bool with_depth>
+struct cube_colour_load {
+    ZT_Color_Cube const& cube;
+    template <class Cursor>
+    void operator()(Cursor& cursor, crossing const& c, ZT_RGB32 const* color) const {
+        if constexpr (with_depth) load_depths(cursor, c);
+        load_cube_colour(cursor, cube, *color, c.points[0].y);
+    }
+};
+
+// The body of the colorized entries: steps 1 to 3 (the host's colorized routine for a styled or
+// wide line; no_depth, the entry without depth, for the depth entries), then the colorized
+// skeleton. A crossing segment gets a segment_record<Cursor> that load(cursor, c, colour) fills,
+// and goes to setup, the family's clipped-segment setup.
+template <class Cursor, class NoDepth, class Whole, class Target, class Load, class Setup, class Dot>
+void colorized_entry(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
+                     ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single, NoDepth no_depth, Whole whole,
+                     Target target, Load load, Setup setup, Dot dot) {
+    if (handed_off(
+            *software_renderer(renderer), rendition, count,
+            [&] { ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single); },
+            no_depth))
+        return;
+    clip_colorized_polyline(
+        renderer, rendition, count, points, colors, single, whole, target,
+        [&](crossing const& c, ZT_RGB32 const* color) {
+            segment_record<Cursor> record{};
+            load(record.cursor, c, color);
+            setup(renderer, rendition, c.points, c.codes, record);
+        },
+        dot);
+}
+
+// The loader of a direct gouraud crossing segment's cursor: its two local colours, after the
+// depths for the depth cursor. The mapped families load theirs with init_gouraud_cube_segment
+// and init_gouraud_cube_depth_segment.
+template <bool with_depth>
+struct end_colours_load {
+    template <class Cursor>
+    void operator()(Cursor& cursor, crossing const& c) const {
+        if constexpr (with_depth) load_depths(cursor, c);
+        cursor.c0 = c.colors[0];
+        cursor.c1 = c.colors[1];
+    }
+};
+
+// The body of the gouraud entries, as colorized_entry: steps 1 to 3 with the host's gouraud
+// routine, then the gouraud skeleton; load(cursor, c) fills a crossing segment's record.
+template <class Cursor, class NoDepth, class Whole, class Target, class Load, class Setup, class Dot>
+void gouraud_entry(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points,
+                   ZT_RGB32 const* colors, NoDepth no_depth, Whole whole, Target target, Load load, Setup setup, Dot dot) {
+    if (handed_off(
+            *software_renderer(renderer), rendition, count,
+            [&] { ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors); }, no_depth))
+        return;
+    clip_gouraud_polyline(
+        renderer, rendition, count, points, colors, whole, target,
+        [&](crossing const& c) {
+            segment_record<Cursor> record{};
+            load(record.cursor, c);
+            setup(renderer, rendition, c.points, c.codes, record);
+        },
+        dot);
+}
+
 }  // namespace
 
 // ---- flat entries
@@ -248,7 +309,7 @@ void load_depths(Cursor& cursor, crossing const& c) {
 void draw_2di_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
     if (handed_off(r, rendition, count, [&] { ZD_Standard_Draw_2DI_Polyline(renderer, rendition, count, points); })) return;
-    if (drawn_through_mask(r, rendition, [&] { draw_2di_polyline_direct_masked(renderer, rendition, count, points); }))
+    if (polyline_drawn_through_mask(r, rendition, [&] { draw_2di_polyline_direct_masked(renderer, rendition, count, points); }))
         return;
     uint32_t const color = rendition->color->color.word();
     clip_flat_polyline(
@@ -260,7 +321,7 @@ void draw_2di_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& re
 void draw_2di_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
     if (handed_off(r, rendition, count, [&] { ZD_Standard_Draw_2DI_Polyline(renderer, rendition, count, points); })) return;
-    if (drawn_through_mask(r, rendition, [&] { draw_2di_polyline_mapped_masked(renderer, rendition, count, points); }))
+    if (polyline_drawn_through_mask(r, rendition, [&] { draw_2di_polyline_mapped_masked(renderer, rendition, count, points); }))
         return;
     int32_t const index = rendition->color->color_index;
     int32_t const stride = r.color_image->bytes_per_row;
@@ -277,7 +338,7 @@ void draw_2di_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition con
             [&] { draw_2di_polyline_direct(renderer, rendition, count, points); }))
         return;
     ZT_RGB32 const* line = &rendition->color->color;
-    if (drawn_through_mask(r, rendition, [&] {
+    if (polyline_drawn_through_mask(r, rendition, [&] {
             draw_2di_colorized_polyline_direct_depth_masked(renderer, rendition, count, points, line, true);
         }))
         return;
@@ -335,192 +396,105 @@ void draw_2di_polyline_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition co
 // ---- colorized entries
 
 void draw_2di_colorized_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    if (handed_off(*software_renderer(renderer), rendition, count,
-                   [&] { ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single); }))
-        return;
-    clip_colorized_polyline(
-        renderer, rendition, count, points, colors, single,
+    colorized_entry<rgb_line_cursor>(
+        renderer, rendition, count, points, colors, single, no_depth_twin{},
         [&] { draw_dci_colorized_polyline_direct(renderer, rendition, count, points, colors, single); },
-        draw_dci_colorized_polyline_direct,
-        [&](crossing const& c, ZT_RGB32 const* color) {
-            segment_record<rgb_line_cursor> record{};
-            record.cursor.color = color;
-            clip_2di_colorized_polyline_segment_direct(renderer, rendition, c.points, c.codes, record);
-        },
+        draw_dci_colorized_polyline_direct, colour_pointer_load<false>{}, clip_2di_colorized_polyline_segment_direct,
         draw_dci_dot_direct);
 }
 
 void draw_2di_colorized_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (handed_off(r, rendition, count,
-                   [&] { ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single); }))
-        return;
-    clip_colorized_polyline(
-        renderer, rendition, count, points, colors, single,
+    colorized_entry<cube_line_cursor>(
+        renderer, rendition, count, points, colors, single, no_depth_twin{},
         [&] { draw_dci_colorized_polyline_mapped(renderer, rendition, count, points, colors, single); },
-        draw_dci_colorized_polyline_mapped,
-        [&](crossing const& c, ZT_RGB32 const* color) {
-            segment_record<cube_line_cursor> record{};
-            load_cube_colour(record.cursor, r.color_cube, *color, c.points[0].y);
-            clip_2di_colorized_polyline_segment_mapped(renderer, rendition, c.points, c.codes, record);
-        },
-        draw_dci_dot_mapped);
+        draw_dci_colorized_polyline_mapped, cube_colour_load<false>{software_renderer(renderer)->color_cube},
+        clip_2di_colorized_polyline_segment_mapped, draw_dci_dot_mapped);
 }
 
 void draw_2di_colorized_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (handed_off(
-            r, rendition, count,
-            [&] { ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single); },
-            [&] { draw_2di_colorized_polyline_direct(renderer, rendition, count, points, colors, single); }))
-        return;
-    clip_colorized_polyline(
+    colorized_entry<rgb_depth_line_cursor>(
         renderer, rendition, count, points, colors, single,
+        [&] { draw_2di_colorized_polyline_direct(renderer, rendition, count, points, colors, single); },
         [&] {
-            call_slot(r.actions.draw_dci_colorized_polyline, renderer, draw_dci_colorized_polyline_direct_depth, rendition,
-                      count, points, colors, single);
+            call_slot(software_renderer(renderer)->actions.draw_dci_colorized_polyline, renderer,
+                      draw_dci_colorized_polyline_direct_depth, rendition, count, points, colors, single);
         },
-        draw_dci_colorized_polyline_direct_depth,
-        [&](crossing const& c, ZT_RGB32 const* color) {
-            segment_record<rgb_depth_line_cursor> record{};
-            load_depths(record.cursor, c);
-            record.cursor.color = color;
-            clip_2di_colorized_polyline_segment_direct_depth(renderer, rendition, c.points, c.codes, record);
-        },
-        draw_dci_dot_direct_depth);
+        draw_dci_colorized_polyline_direct_depth, colour_pointer_load<true>{},
+        clip_2di_colorized_polyline_segment_direct_depth, draw_dci_dot_direct_depth);
 }
 
 void draw_2di_colorized_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (handed_off(
-            r, rendition, count,
-            [&] { ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single); },
-            [&] { draw_2di_colorized_polyline_mapped(renderer, rendition, count, points, colors, single); }))
-        return;
-    clip_colorized_polyline(
+    colorized_entry<cube_depth_line_cursor>(
         renderer, rendition, count, points, colors, single,
+        [&] { draw_2di_colorized_polyline_mapped(renderer, rendition, count, points, colors, single); },
         [&] { draw_dci_colorized_polyline_mapped_depth(renderer, rendition, count, points, colors, single); },
-        draw_dci_colorized_polyline_mapped_depth,
-        [&](crossing const& c, ZT_RGB32 const* color) {
-            segment_record<cube_depth_line_cursor> record{};
-            load_depths(record.cursor, c);
-            load_cube_colour(record.cursor, r.color_cube, *color, c.points[0].y);
-            clip_2di_colorized_polyline_segment_mapped_depth(renderer, rendition, c.points, c.codes, record);
-        },
-        draw_dci_dot_mapped_depth);
+        draw_dci_colorized_polyline_mapped_depth, cube_colour_load<true>{software_renderer(renderer)->color_cube},
+        clip_2di_colorized_polyline_segment_mapped_depth, draw_dci_dot_mapped_depth);
 }
 
 void draw_2di_colorized_polyline_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    if (handed_off(*software_renderer(renderer), rendition, count,
-                   [&] { ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single); }))
-        return;
-    clip_colorized_polyline(
-        renderer, rendition, count, points, colors, single,
+    colorized_entry<masked_rgb_line_cursor>(
+        renderer, rendition, count, points, colors, single, no_depth_twin{},
         [&] { draw_dci_colorized_polyline_direct_masked(renderer, rendition, count, points, colors, single); },
-        draw_dci_colorized_polyline_direct_masked,
-        [&](crossing const& c, ZT_RGB32 const* color) {
-            segment_record<masked_rgb_line_cursor> record{};
-            record.cursor.color = color;
-            clip_2di_colorized_polyline_segment_direct_masked(renderer, rendition, c.points, c.codes, record);
-        },
-        draw_dci_dot_direct);
+        draw_dci_colorized_polyline_direct_masked, colour_pointer_load<false>{},
+        clip_2di_colorized_polyline_segment_direct_masked, draw_dci_dot_direct);
 }
 
 void draw_2di_colorized_polyline_direct_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (handed_off(
-            r, rendition, count,
-            [&] { ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single); },
-            [&] { draw_2di_colorized_polyline_direct_masked(renderer, rendition, count, points, colors, single); }))
-        return;
-    clip_colorized_polyline(
+    colorized_entry<masked_depth_line_cursor>(
         renderer, rendition, count, points, colors, single,
+        [&] { draw_2di_colorized_polyline_direct_masked(renderer, rendition, count, points, colors, single); },
         [&] {
-            call_slot(r.actions.draw_dci_colorized_polyline, renderer, draw_dci_colorized_polyline_direct_depth, rendition,
-                      count, points, colors, single);
+            call_slot(software_renderer(renderer)->actions.draw_dci_colorized_polyline, renderer,
+                      draw_dci_colorized_polyline_direct_depth, rendition, count, points, colors, single);
         },
-        draw_dci_colorized_polyline_direct_depth_masked,
-        [&](crossing const& c, ZT_RGB32 const* color) {
-            segment_record<masked_depth_line_cursor> record{};
-            load_depths(record.cursor, c);
-            record.cursor.color = color;
-            clip_2di_colorized_polyline_segment_direct_depth_masked(renderer, rendition, c.points, c.codes, record);
-        },
-        draw_dci_dot_direct_depth);
+        draw_dci_colorized_polyline_direct_depth_masked, colour_pointer_load<true>{},
+        clip_2di_colorized_polyline_segment_direct_depth_masked, draw_dci_dot_direct_depth);
 }
 
 // ---- gouraud entries
 
 void draw_2di_gouraud_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    if (handed_off(*software_renderer(renderer), rendition, count,
-                   [&] { ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors); }))
-        return;
-    clip_gouraud_polyline(
-        renderer, rendition, count, points, colors,
+    gouraud_entry<gouraud_rgb_line_cursor>(
+        renderer, rendition, count, points, colors, no_depth_twin{},
         [&] { draw_dci_gouraud_polyline_direct(renderer, rendition, count, points, colors); },
-        draw_dci_gouraud_polyline_direct,
-        [&](crossing const& c) {
-            segment_record<gouraud_rgb_line_cursor> record{};
-            record.cursor = {c.colors[0], c.colors[1]};
-            clip_2di_gouraud_polyline_segment_direct(renderer, rendition, c.points, c.codes, record);
-        },
+        draw_dci_gouraud_polyline_direct, end_colours_load<false>{}, clip_2di_gouraud_polyline_segment_direct,
         draw_dci_dot_direct);
 }
 
 void draw_2di_gouraud_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (handed_off(r, rendition, count,
-                   [&] { ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors); }))
-        return;
-    clip_gouraud_polyline(
-        renderer, rendition, count, points, colors,
+    ZT_Color_Cube const& cube = software_renderer(renderer)->color_cube;
+    gouraud_entry<gouraud_cube_line_cursor>(
+        renderer, rendition, count, points, colors, no_depth_twin{},
         [&] { draw_dci_gouraud_polyline_mapped(renderer, rendition, count, points, colors); },
         draw_dci_gouraud_polyline_mapped,
-        [&](crossing const& c) {
-            segment_record<gouraud_cube_line_cursor> record{};
-            init_gouraud_cube_segment(record.cursor, r.color_cube, c.points, c.colors);
-            clip_2di_gouraud_polyline_segment_mapped(renderer, rendition, c.points, c.codes, record);
+        [&](gouraud_cube_line_cursor& cursor, crossing const& c) {
+            init_gouraud_cube_segment(cursor, cube, c.points, c.colors);
         },
-        draw_dci_dot_mapped);
+        clip_2di_gouraud_polyline_segment_mapped, draw_dci_dot_mapped);
 }
 
 void draw_2di_gouraud_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (handed_off(
-            r, rendition, count, [&] { ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors); },
-            [&] { draw_2di_gouraud_polyline_direct(renderer, rendition, count, points, colors); }))
-        return;
-    clip_gouraud_polyline(
+    gouraud_entry<gouraud_rgb_depth_line_cursor>(
         renderer, rendition, count, points, colors,
+        [&] { draw_2di_gouraud_polyline_direct(renderer, rendition, count, points, colors); },
         [&] {
-            call_slot(r.actions.draw_dci_gouraud_polyline, renderer, draw_dci_gouraud_polyline_direct_depth, rendition,
-                      count, points, colors);
+            call_slot(software_renderer(renderer)->actions.draw_dci_gouraud_polyline, renderer,
+                      draw_dci_gouraud_polyline_direct_depth, rendition, count, points, colors);
         },
-        draw_dci_gouraud_polyline_direct_depth,
-        [&](crossing const& c) {
-            segment_record<gouraud_rgb_depth_line_cursor> record{};
-            load_depths(record.cursor, c);
-            record.cursor.c0 = c.colors[0];
-            record.cursor.c1 = c.colors[1];
-            clip_2di_gouraud_polyline_segment_direct_depth(renderer, rendition, c.points, c.codes, record);
-        },
-        draw_dci_dot_direct_depth);
+        draw_dci_gouraud_polyline_direct_depth, end_colours_load<true>{},
+        clip_2di_gouraud_polyline_segment_direct_depth, draw_dci_dot_direct_depth);
 }
 
 void draw_2di_gouraud_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (handed_off(
-            r, rendition, count, [&] { ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors); },
-            [&] { draw_2di_gouraud_polyline_mapped(renderer, rendition, count, points, colors); }))
-        return;
-    clip_gouraud_polyline(
+    ZT_Color_Cube const& cube = software_renderer(renderer)->color_cube;
+    gouraud_entry<gouraud_cube_depth_line_cursor>(
         renderer, rendition, count, points, colors,
+        [&] { draw_2di_gouraud_polyline_mapped(renderer, rendition, count, points, colors); },
         [&] { draw_dci_gouraud_polyline_mapped_depth(renderer, rendition, count, points, colors); },
         draw_dci_gouraud_polyline_mapped_depth,
-        [&](crossing const& c) {
-            segment_record<gouraud_cube_depth_line_cursor> record{};
-            init_gouraud_cube_depth_segment(record.cursor, r.color_cube, c.points, c.colors);
-            clip_2di_gouraud_polyline_segment_mapped_depth(renderer, rendition, c.points, c.codes, record);
+        [&](gouraud_cube_depth_line_cursor& cursor, crossing const& c) {
+            init_gouraud_cube_depth_segment(cursor, cube, c.points, c.colors);
         },
-        draw_dci_dot_mapped_depth);
+        clip_2di_gouraud_polyline_segment_mapped_depth, draw_dci_dot_mapped_depth);
 }
