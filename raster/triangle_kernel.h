@@ -7,7 +7,8 @@
 //             rows_up tables), or mask_cursor_address (raster/triangle_kernel_masked.h);
 //   depth     no_depth, or depth_test_16 (17.15 steppers, stored depth >= new depth passes);
 //   shade     the colour of a pixel: constant_shade (one word or index per triangle),
-//             gouraud_direct_shade (three 16.16 channels), or a family's own;
+//             gouraud_direct_shade (three 16.16 channels), gouraud_direct_lanes (the same
+//             channels in one vector register: the direct gouraud strips), or a family's own;
 //   pattern   solid_face, or face_pattern_fill<opaque> (raster/face_pattern.h);
 //   short     short_span_rule: whether spans of one and two pixels take their values straight
 //             from the edges (the solid paths of the unmasked strips) or by the general rule.
@@ -189,6 +190,12 @@ struct gouraud_direct_shade {
         void step() {
             each_channel([&](int k) { step_stepper(c[k]); });
         }
+        stepper channel(int k) const { return c[k]; }
+        void set_channels(int32_t c0, int32_t c1, int32_t c2) {
+            c[0].value = c0;
+            c[1].value = c1;
+            c[2].value = c2;
+        }
     };
     struct triangle {};
     // From the edges' integer parts: start at the left one plus a half, step (right - left) / n
@@ -219,6 +226,99 @@ struct gouraud_direct_shade {
         return pack(s.c[0].value, s.c[1].value, s.c[2].value);
     }
 };
+
+#if KVRV_SSE2_SPANS
+// Direct gouraud colour with the three channels in one vector register: lane 0 holds the
+// channel of byte 0, lane 1 that of byte 1, lane 2 that of byte 2 (lane 3 is unused). Every lane
+// computes exactly what gouraud_direct_shade computes for its channel (the same 16.16 values,
+// steps, wrapping sums and shifts); only the stepping and the packing of a pixel are done for
+// the three channels at once, which is most of a small triangle's shading work.
+struct gouraud_direct_lanes {
+    static constexpr bool constant = false;
+    struct vertex {
+        __m128i c;  // channel bytes 0, 1, 2
+    };
+    static vertex vertex_of(ZT_RGB32 color) {
+        __m128i zero = _mm_setzero_si128();
+        __m128i bytes = _mm_cvtsi32_si128(int32_t(color.word() & 0x00FFFFFFu));
+        return vertex{_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero)};
+    }
+    // fixed_step(d, n, 16) of each lane: shifts for 1, 2, 4 and 8, a division otherwise.
+    template <class Count>
+    static __m128i lane_steps(__m128i d, Count n) {
+        auto divided = [&] {
+            alignas(16) int32_t v[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(v), d);
+            return _mm_setr_epi32(fixed_step(v[0], int32_t(n), 16), fixed_step(v[1], int32_t(n), 16),
+                                  fixed_step(v[2], int32_t(n), 16), 0);
+        };
+        if constexpr (std::is_class_v<Count>) {
+            constexpr int32_t k = int32_t(Count::value);
+            if constexpr (k == 1) return _mm_slli_epi32(d, 16);
+            else if constexpr (k == 2) return _mm_slli_epi32(d, 15);
+            else if constexpr (k == 4) return _mm_slli_epi32(d, 14);
+            else if constexpr (k == 8) return _mm_slli_epi32(d, 13);
+            else return divided();
+        } else {
+            switch (int32_t(n)) {
+            case 1: return _mm_slli_epi32(d, 16);
+            case 2: return _mm_slli_epi32(d, 15);
+            case 4: return _mm_slli_epi32(d, 14);
+            case 8: return _mm_slli_epi32(d, 13);
+            default: return divided();
+            }
+        }
+    }
+    static __m128i half() { return _mm_set1_epi32(0x8000); }
+    struct edge {
+        __m128i value, increment;
+        template <class Count>
+        void init(vertex const& a, vertex const& b, Count rows) {
+            value = _mm_add_epi32(_mm_slli_epi32(a.c, 16), half());
+            increment = lane_steps(_mm_sub_epi32(b.c, a.c), rows);
+        }
+        void step() { value = _mm_add_epi32(value, increment); }
+        void advance(int32_t rows) {
+            alignas(16) int32_t v[4], s[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(v), value);
+            _mm_store_si128(reinterpret_cast<__m128i*>(s), increment);
+            for (int k = 0; k < 3; ++k) v[k] = wrap::add(v[k], wrap::mul(rows, s[k]));
+            value = _mm_load_si128(reinterpret_cast<__m128i const*>(v));
+        }
+    };
+    struct span {
+        __m128i value, increment;
+        void step() { value = _mm_add_epi32(value, increment); }
+        // Channel k as gouraud_direct_shade numbers them (0 = byte 2), for the four-pixel path.
+        stepper channel(int k) const {
+            alignas(16) int32_t v[4], s[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(v), value);
+            _mm_store_si128(reinterpret_cast<__m128i*>(s), increment);
+            return stepper{v[2 - k], s[2 - k]};
+        }
+        void set_channels(int32_t c0, int32_t c1, int32_t c2) { value = _mm_setr_epi32(c2, c1, c0, 0); }
+    };
+    struct triangle {};
+    template <class Count>
+    static span general(edge const& l, edge const& r, Count n) {
+        __m128i left = _mm_srli_epi32(l.value, 16), right = _mm_srli_epi32(r.value, 16);
+        return span{_mm_add_epi32(_mm_slli_epi32(left, 16), half()), lane_steps(_mm_sub_epi32(right, left), n)};
+    }
+    static span first(edge const& l) { return span{l.value, l.increment}; }
+    static span second(edge const& l, edge const& r) {
+        return span{_mm_srli_epi32(_mm_add_epi32(l.value, r.value), 1), _mm_setzero_si128()};
+    }
+    // Bits 16 to 23 of each lane, packed into bytes 0 to 2; byte 3 is 255.
+    static uint32_t color(span const& s, triangle const&, uint32_t const*, int32_t) {
+        __m128i bytes = _mm_and_si128(_mm_srli_epi32(s.value, 16), _mm_set1_epi32(0xFF));
+        bytes = _mm_packs_epi32(bytes, bytes);
+        bytes = _mm_packus_epi16(bytes, bytes);
+        return uint32_t(_mm_cvtsi128_si32(bytes)) | 0xFF000000u;
+    }
+};
+#else
+using gouraud_direct_lanes = gouraud_direct_shade;
+#endif
 
 // ---- pattern policies
 
@@ -339,7 +439,8 @@ struct triangle_policies {
     // direct gouraud or constant (the constant ones without depth are plain fills).
     static constexpr bool four_pixel_spans =
         KVRV_SSE2_SPANS && Vector == vector_spans::allowed && std::is_same_v<PixelT, uint32_t> && !AddressT::masked &&
-        !PatternT::patterned && (std::is_same_v<ShadeT, gouraud_direct_shade> || (ShadeT::constant && DepthT::enabled));
+        !PatternT::patterned && (std::is_same_v<ShadeT, gouraud_direct_shade> || std::is_same_v<ShadeT, gouraud_direct_lanes> ||
+         (ShadeT::constant && DepthT::enabled));
 };
 
 // A vertex as the kernel takes it: buffer x, device y, the depth and shade inputs.

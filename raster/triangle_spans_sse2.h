@@ -42,11 +42,13 @@ inline uint32_t sse2_span(uint32_t* color, uint16_t* depth, uint32_t n, DepthSpa
     if (n < four_pixel_span_minimum) return 0;
     uint32_t blocks = n / 4;
     lane_stepper z{}, c2{}, c1{}, c0{};
+    stepper s2{}, s1{}, s0{};
     if constexpr (WithDepth) z = lane_stepper::of(ds.z.value, ds.z.step);
     if constexpr (Gouraud) {
-        c2 = lane_stepper::of(ss.c[0].value, ss.c[0].step);
-        c1 = lane_stepper::of(ss.c[1].value, ss.c[1].step);
-        c0 = lane_stepper::of(ss.c[2].value, ss.c[2].step);
+        s2 = ss.channel(0), s1 = ss.channel(1), s0 = ss.channel(2);
+        c2 = lane_stepper::of(s2.value, s2.step);
+        c1 = lane_stepper::of(s1.value, s1.step);
+        c0 = lane_stepper::of(s0.value, s0.step);
     }
     __m128i const alpha = _mm_set1_epi32(int32_t(0xFF000000u));
     __m128i const byte2 = _mm_set1_epi32(0x00FF0000);
@@ -82,7 +84,10 @@ inline uint32_t sse2_span(uint32_t* color, uint16_t* depth, uint32_t n, DepthSpa
     uint32_t done = blocks * 4;
     if constexpr (WithDepth) advance_stepper_rows(ds.z, int32_t(done));
     if constexpr (Gouraud) {
-        for (stepper& s : ss.c) advance_stepper_rows(s, int32_t(done));
+        advance_stepper_rows(s2, int32_t(done));
+        advance_stepper_rows(s1, int32_t(done));
+        advance_stepper_rows(s0, int32_t(done));
+        ss.set_channels(s2.value, s1.value, s0.value);
     }
     return done;
 }

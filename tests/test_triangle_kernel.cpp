@@ -13,12 +13,13 @@ template <class Depth, class Shade, vector_spans Vector>
 using strip = triangle_policies<uint32_t, row_table_address<uint32_t, Depth::enabled>, Depth, Shade, solid_face,
                                 short_span_rule::from_edges, Vector>;
 
-// Draws the same random strips with the four-pixel path allowed and with the scalar loop only,
-// over the same random depth buffer, and compares both buffers.
-template <class Depth, class Shade>
+// Draws the same random strips (reaching past the buffer's edges, so that edges are advanced over
+// skipped rows) with the four-pixel path allowed and Shade, and with the scalar loop only and
+// Reference, over the same random depth buffer, and compares both buffers.
+template <class Depth, class Shade, class Reference = Shade>
 void compare_paths(uint32_t seed) {
     using fast = strip<Depth, Shade, vector_spans::allowed>;
-    using scalar = strip<Depth, Shade, vector_spans::scalar_only>;
+    using scalar = strip<Depth, Reference, vector_spans::scalar_only>;
     static_assert(!scalar::four_pixel_spans);
     std::mt19937 random(seed);
     for (int trial = 0; trial < 200; ++trial) {
@@ -33,7 +34,7 @@ void compare_paths(uint32_t seed) {
         std::vector<ZT_DCI_Point> points;
         std::vector<ZT_RGB32> colors;
         for (int i = 0; i < 6; ++i) {
-            points.push_back({int32_t(random() % 67), int32_t(random() % 40), int32_t(random() % 65536)});
+            points.push_back({int32_t(random() % 87) - 10, int32_t(random() % 60) - 10, int32_t(random() % 65536)});
             // Byte 2 alternates between low and high, so no triangle is near-flat.
             colors.push_back(ZT_RGB32{uint8_t(random()), uint8_t(random()), uint8_t(i % 2 ? 200 + random() % 50 : random() % 50),
                                       uint8_t(random())});
@@ -56,10 +57,10 @@ void compare_paths(uint32_t seed) {
 
 // One-row triangles whose single span is exactly `width` pixels, from the first vertex's colour
 // and depth toward the second's, drawn with the four-pixel path allowed (which also resolves
-// short widths as constants) and with the scalar loop only.
-template <class Depth>
+// short widths as constants) and Shade, and with the scalar loop only and the scalar shade.
+template <class Depth, class Shade>
 void compare_single_spans(int32_t width, ZT_RGB32 left, ZT_RGB32 right, int32_t left_z, int32_t right_z) {
-    using fast = strip<Depth, gouraud_direct_shade, vector_spans::allowed>;
+    using fast = strip<Depth, Shade, vector_spans::allowed>;
     using scalar = strip<Depth, gouraud_direct_shade, vector_spans::scalar_only>;
     test_host a(C, 67, 40), b(C, 67, 40);
     ZT_DCI_Point points[3] = {{3, 5, left_z}, {3 + width, 5, right_z}, {3, 6, 30000}};
@@ -93,8 +94,10 @@ TEST(TriangleKernel, SpansOfEveryShortWidthMatchTheScalarLoop) {
     for (int32_t width = 1; width <= 12; ++width)
         for (ends const& e : cases) {
             SCOPED_TRACE(width);
-            compare_single_spans<depth_test_16>(width, e.left, e.right, e.left_z, e.right_z);
-            compare_single_spans<no_depth>(width, e.left, e.right, e.left_z, e.right_z);
+            compare_single_spans<depth_test_16, gouraud_direct_shade>(width, e.left, e.right, e.left_z, e.right_z);
+            compare_single_spans<no_depth, gouraud_direct_shade>(width, e.left, e.right, e.left_z, e.right_z);
+            compare_single_spans<depth_test_16, gouraud_direct_lanes>(width, e.left, e.right, e.left_z, e.right_z);
+            compare_single_spans<no_depth, gouraud_direct_lanes>(width, e.left, e.right, e.left_z, e.right_z);
         }
 }
 
@@ -102,6 +105,11 @@ TEST(TriangleKernel, FourPixelSpansWriteWhatTheScalarLoopWrites) {
     compare_paths<depth_test_16, gouraud_direct_shade>(1);
     compare_paths<no_depth, gouraud_direct_shade>(2);
     compare_paths<depth_test_16, constant_shade<uint32_t>>(3);
+}
+
+TEST(TriangleKernel, GouraudLanesWriteWhatTheScalarChannelsWrite) {
+    compare_paths<depth_test_16, gouraud_direct_lanes, gouraud_direct_shade>(4);
+    compare_paths<no_depth, gouraud_direct_lanes, gouraud_direct_shade>(5);
 }
 
 TEST(TriangleKernel, VertexOrderIsAStableSortByY) {

@@ -16,7 +16,7 @@ void draw_dci_gouraud_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Renditi
     };
     direct_strip_call call = prepare_direct_strip(r, rendition, false);
     with_face_fill(call.fill, call.target.pattern, [&]<class Pattern>() {
-        using K = direct_strip<no_depth, gouraud_direct_shade, Pattern, solid_short_spans<Pattern>>;
+        using K = direct_strip<no_depth, gouraud_direct_lanes, Pattern, solid_short_spans<Pattern>>;
         fill_gouraud_strip<K, near_flat_rule::against_first>(call.target, count, points, colors, flat);
     });
 }

@@ -47,7 +47,7 @@ void draw_dci_gouraud_polytriangle_direct_masked(ZT_Renderer_Data* renderer, ZT_
     };
     direct_strip_call call = prepare_direct_strip(r, rendition, false);
     with_face_fill(call.fill, call.target.pattern, [&]<class Pattern>() {
-        fill_gouraud_strip<masked_strip<no_depth, gouraud_direct_shade, Pattern>, near_flat_rule::against_first>(
+        fill_gouraud_strip<masked_strip<no_depth, gouraud_direct_lanes, Pattern>, near_flat_rule::against_first>(
             call.target, count, points, colors, flat);
     });
 }
@@ -82,7 +82,7 @@ void draw_dci_gouraud_polytriangle_direct_depth_masked(ZT_Renderer_Data* rendere
     };
     direct_strip_call call = prepare_direct_strip(r, rendition, true);
     with_face_fill(call.fill, call.target.pattern, [&]<class Pattern>() {
-        fill_gouraud_strip<masked_strip<depth_test_16, gouraud_direct_shade, Pattern>, near_flat_rule::pairwise>(
+        fill_gouraud_strip<masked_strip<depth_test_16, gouraud_direct_lanes, Pattern>, near_flat_rule::pairwise>(
             call.target, count, points, colors, flat);
     });
 }
