@@ -29,6 +29,9 @@ inline void advance_span(depth_test_16::span& s, int32_t k) { advance_stepper_ro
 inline void advance_span(gouraud_direct_shade::span& s, int32_t k) {
     gouraud_direct_shade::each_channel([&](int c) { advance_stepper_rows(s.c[c], k); });
 }
+#if KVRV_SSE2_SPANS
+inline void advance_span(gouraud_direct_lanes::span& s, int32_t k) { s.advance(k); }
+#endif
 
 // The clip rectangle of one call as the walker uses it: device rows [row_begin, row_end) and
 // buffer columns [left, right), both inside the colour buffer.

@@ -270,6 +270,16 @@ struct gouraud_direct_lanes {
         }
     }
     static __m128i half() { return _mm_set1_epi32(0x8000); }
+    // value + k * increment in each channel lane (wrapping): edges and spans moved past rows or
+    // pixels that are not drawn.
+    static __m128i advanced(__m128i value, __m128i increment, int32_t k) {
+        alignas(16) int32_t v[4], s[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(v), value);
+        _mm_store_si128(reinterpret_cast<__m128i*>(s), increment);
+        // Rebuilt from registers: a vector load of the scalar stores would wait for them.
+        return _mm_setr_epi32(wrap::add(v[0], wrap::mul(k, s[0])), wrap::add(v[1], wrap::mul(k, s[1])),
+                              wrap::add(v[2], wrap::mul(k, s[2])), 0);
+    }
     struct edge {
         __m128i value, increment;
         template <class Count>
@@ -278,17 +288,12 @@ struct gouraud_direct_lanes {
             increment = lane_steps(_mm_sub_epi32(b.c, a.c), rows);
         }
         void step() { value = _mm_add_epi32(value, increment); }
-        void advance(int32_t rows) {
-            alignas(16) int32_t v[4], s[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(v), value);
-            _mm_store_si128(reinterpret_cast<__m128i*>(s), increment);
-            for (int k = 0; k < 3; ++k) v[k] = wrap::add(v[k], wrap::mul(rows, s[k]));
-            value = _mm_load_si128(reinterpret_cast<__m128i const*>(v));
-        }
+        void advance(int32_t rows) { value = advanced(value, increment, rows); }
     };
     struct span {
         __m128i value, increment;
         void step() { value = _mm_add_epi32(value, increment); }
+        void advance(int32_t pixels) { value = advanced(value, increment, pixels); }
         // Channel k as gouraud_direct_shade numbers them (0 = byte 2), for the four-pixel path.
         stepper channel(int k) const {
             alignas(16) int32_t v[4], s[4];

@@ -63,12 +63,12 @@ void fill_clipped_patterned_colorized_triangle_direct(ZT_Renderer_Data* renderer
 
 void fill_clipped_gouraud_triangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                           partial_triangle_request const& request, ZT_Int_XY origin) {
-    fill_clipped<no_depth, gouraud_direct_shade, false, false>(renderer, rendition, request, origin);
+    fill_clipped<no_depth, gouraud_direct_lanes, false, false>(renderer, rendition, request, origin);
 }
 
 void fill_clipped_patterned_gouraud_triangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                     partial_triangle_request const& request, ZT_Int_XY origin) {
-    fill_clipped<no_depth, gouraud_direct_shade, false, true>(renderer, rendition, request, origin);
+    fill_clipped<no_depth, gouraud_direct_lanes, false, true>(renderer, rendition, request, origin);
 }
 
 void fill_clipped_colorized_triangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
@@ -83,12 +83,12 @@ void fill_clipped_patterned_colorized_triangle_direct_depth(ZT_Renderer_Data* re
 
 void fill_clipped_gouraud_triangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                 partial_triangle_request const& request, ZT_Int_XY origin) {
-    fill_clipped<depth_test_16, gouraud_direct_shade, false, false>(renderer, rendition, request, origin);
+    fill_clipped<depth_test_16, gouraud_direct_lanes, false, false>(renderer, rendition, request, origin);
 }
 
 void fill_clipped_patterned_gouraud_triangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                           partial_triangle_request const& request, ZT_Int_XY origin) {
-    fill_clipped<depth_test_16, gouraud_direct_shade, false, true>(renderer, rendition, request, origin);
+    fill_clipped<depth_test_16, gouraud_direct_lanes, false, true>(renderer, rendition, request, origin);
 }
 
 void fill_clipped_colorized_triangle_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
@@ -103,12 +103,12 @@ void fill_clipped_patterned_colorized_triangle_direct_masked(ZT_Renderer_Data* r
 
 void fill_clipped_gouraud_triangle_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                  partial_triangle_request const& request, ZT_Int_XY origin) {
-    fill_clipped<no_depth, gouraud_direct_shade, true, false>(renderer, rendition, request, origin);
+    fill_clipped<no_depth, gouraud_direct_lanes, true, false>(renderer, rendition, request, origin);
 }
 
 void fill_clipped_patterned_gouraud_triangle_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                            partial_triangle_request const& request, ZT_Int_XY origin) {
-    fill_clipped<no_depth, gouraud_direct_shade, true, true>(renderer, rendition, request, origin);
+    fill_clipped<no_depth, gouraud_direct_lanes, true, true>(renderer, rendition, request, origin);
 }
 
 void fill_clipped_colorized_triangle_direct_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
@@ -125,14 +125,14 @@ void fill_clipped_patterned_colorized_triangle_direct_depth_masked(ZT_Renderer_D
 
 void fill_clipped_gouraud_triangle_direct_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                        partial_triangle_request const& request, ZT_Int_XY origin) {
-    fill_clipped<depth_test_16, gouraud_direct_shade, true, false>(renderer, rendition, request, origin);
+    fill_clipped<depth_test_16, gouraud_direct_lanes, true, false>(renderer, rendition, request, origin);
 }
 
 void fill_clipped_patterned_gouraud_triangle_direct_depth_masked(ZT_Renderer_Data* renderer,
                                                                  ZT_Rendition const& rendition,
                                                                  partial_triangle_request const& request,
                                                                  ZT_Int_XY origin) {
-    fill_clipped<depth_test_16, gouraud_direct_shade, true, true>(renderer, rendition, request, origin);
+    fill_clipped<depth_test_16, gouraud_direct_lanes, true, true>(renderer, rendition, request, origin);
 }
 
 // ---- 2DI entries without depth (case A)
