@@ -1,7 +1,7 @@
 // Dot actions: one pixel at an integer device point, in the colour given or the rendition's.
 //
 // The host may pass any point: one outside the buffer writes nothing. The depth-tested dots
-// clamp z to 0..65535 before the test, as the triangle families do with their vertex depths.
+// clamp z to 0..65535 before the test, as the triangle and polyline families do.
 #include "frame/small_actions.h"
 #include "frame/software_renderer.h"
 #include "raster/color_cube.h"
@@ -53,7 +53,7 @@ bool masked_dot_position(ZT_Software_Renderer& r, ZT_Rendition const& rendition,
 bool depth_dot_position(ZT_Software_Renderer const& r, ZT_DCI_Point const& point, dot_position& at) {
     if (!r.color_buffer_ready || !r.depth_buffer_ready || !buffer_position(r, point, at)) return false;
     uint16_t* stored = reinterpret_cast<uint16_t*>(*depth_row_pointer(r, at.y)) + at.x;
-    uint16_t depth = uint16_t(clamp_to_range<int32_t>(point.z, 0, 0xFFFF));
+    uint16_t depth = uint16_t(clamp_depth(point.z));
     if (depth > *stored) return false;
     *stored = depth;
     return true;

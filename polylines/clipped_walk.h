@@ -104,7 +104,7 @@ public:
     // row of the start vertex (mapped shades). z0, z1: the depths of the two points.
     segment_pipeline(ZT_Software_Renderer const& r, Shade shade, std::ptrdiff_t colour_stride = 0,
                      int32_t row_counter = 0, int32_t z0 = 0, int32_t z1 = 0, std::ptrdiff_t mask_stride = -1)
-        : r_(r), shade_(shade), row_counter_(row_counter), z0_(z0), z1_(z1) {
+        : r_(r), shade_(shade), row_counter_(row_counter), z0_(clamp_depth(z0)), z1_(clamp_depth(z1)) {
         stride_ = colour_stride ? colour_stride : r.color_image->bytes_per_row / std::ptrdiff_t(sizeof(pixel_t));
         if constexpr (depth) depth_stride_ = r.depth_image->bytes_per_row / 2;
         if constexpr (masked)

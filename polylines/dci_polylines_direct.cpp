@@ -94,7 +94,7 @@ void draw_dci_colorized_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Ren
     stepper z;
     walk_colorized<flat_depth_walk>(target, shade, z, count, points, colors, single);
     ZT_DCI_Point const& last = points[count - 1];
-    flat_depth_walk::plot_tested_by_point(target, shade, last, uint16_t(last.z));
+    flat_depth_walk::plot_tested_by_point(target, shade, last, uint16_t(clamp_depth(last.z)));
 }
 
 // No near-flat shortcut with the depth test on: every segment is stepped.
@@ -114,7 +114,7 @@ void draw_dci_gouraud_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendi
     });
     ZT_DCI_Point const& last = points[count - 1];
     flat_depth_walk::plot_tested_by_point(target, constant_line_shade<uint32_t>{opaque_word(colors[count - 1])}, last,
-                                          uint16_t(last.z));
+                                          uint16_t(clamp_depth(last.z)));
 }
 
 // A solid one-pixel line with a mask goes through the masked depth routine, which reads the

@@ -130,7 +130,7 @@ void draw_dci_colorized_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Ren
 }
 
 // Near-flat segments go to the colorized depth entry. After a stepped last segment the final
-// vertex is tested with the last point's own z (signed) and stores the depth and channel
+// vertex is tested with the last point's own z (clamped) and stores the depth and channel
 // values that the segment's steppers reached.
 void draw_dci_gouraud_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                             ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
@@ -164,5 +164,5 @@ void draw_dci_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition con
     stepper z;
     index_depth_walk::walk_polyline(target, shade, z, count, points, [](int32_t, constant_line_shade<uint8_t>&) {});
     ZT_DCI_Point const& last = points[count - 1];
-    index_depth_walk::plot_tested_by_point(target, shade, last, uint16_t(last.z));
+    index_depth_walk::plot_tested_by_point(target, shade, last, uint16_t(clamp_depth(last.z)));
 }

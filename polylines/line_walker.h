@@ -6,15 +6,15 @@
 //   line_walker<Target, Shade>::walk(target, shade, z, p0, p1)
 //       walks the segment p0 -> p1 (device points; the target subtracts the origin) and draws
 //       its pixels, start pixel included, end pixel excluded. Before the walk it starts
-//       shade.begin(n) and, for depth targets, the 17.15 stepper z from p0.z to p1.z over n,
-//       n = major_length(dx, dy). Afterwards shade and z hold their end values, start + n x
+//       shade.begin(n) and, for depth targets, the 17.15 stepper z from p0.z to p1.z over n
+//       (both clamped to 0..65535, clamp_depth), n = major_length(dx, dy). Afterwards shade and z hold their end values, start + n x
 //       step, whether the segment was drawn or not (the final vertex of some families reads
 //       them).
 //   line_walker<Target, Shade>::plot(target, shade, z, p)
 //       one store at device point p with the shade's present value and z's present depth (the
 //       final vertex of most families); nothing when p lies outside the colour buffer.
 //   line_walker<Target, Shade>::plot_tested_by_point(target, shade, p, stored)
-//       the final vertex of the unmasked depth families: p.z (signed) against the stored depth,
+//       the final vertex of the unmasked depth families: p.z (clamped) against the stored depth,
 //       `stored` written on pass (row targets with depth).
 //   line_walker<Target, Shade>::walk_polyline(target, shade, z, count, points, setup)
 //       segments 0 .. count - 2 in order, setup(i, shade) giving segment i its colours first.
@@ -191,7 +191,7 @@ struct row_target {
         }
         *c.pixel = color();
     }
-    // The final-vertex rule of the unmasked depth families: the point's own z, signed, against
+    // The final-vertex rule of the unmasked depth families: the point's own z (clamped) against
     // the stored depth; on pass `stored` goes to the depth buffer.
     template <class Color>
     static void store_tested_by_point(cursor c, int32_t point_z, uint16_t stored, Color color) {
@@ -493,7 +493,7 @@ struct line_walker {
         int32_t dx = wrap::sub(x1, x0), dy = wrap::sub(y1, y0);
         int32_t n = major_length(dx, dy);
         shade.begin(n);
-        if constexpr (Target::depth) init_z_stepper_17_15(z, p0.z, p1.z, n);
+        if constexpr (Target::depth) init_z_stepper_17_15(z, clamp_depth(p0.z), clamp_depth(p1.z), n);
         if (!drawn) {
             shade.advance(n);
             if constexpr (Target::depth) advance_stepper_rows(z, n);
@@ -536,7 +536,7 @@ struct line_walker {
         int32_t x = wrap::sub(p.x, t.frame.origin_x), y = wrap::sub(p.y, t.frame.origin_y);
         if (!t.frame.inside(x, y)) return;
         cursor c = t.at(x, y, nullptr);
-        Target::store_tested_by_point(c, p.z, stored, [&] { return shade.color(c.pixel, y, x); });
+        Target::store_tested_by_point(c, clamp_depth(p.z), stored, [&] { return shade.color(c.pixel, y, x); });
     }
 
     // Segments 0 .. count - 2, segment i after setup(i, shade).

@@ -275,3 +275,7 @@ template <class T>
 constexpr T clamp_to_range(T v, T low, T high) {
     return v < low ? low : v < high ? v : high;
 }
+
+// A depth as the 16-bit depth buffer holds it: z clamped to 0..65535, so that a depth beyond
+// either end stays there instead of wrapping around to the other (far to near, near to far).
+constexpr int32_t clamp_depth(int64_t z) { return int32_t(clamp_to_range<int64_t>(z, 0, 0xFFFF)); }

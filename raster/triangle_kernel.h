@@ -44,7 +44,7 @@
 // 0 to far; every depth family (strips, partial triangles, masked, mapped) takes its vertex
 // depths from here.
 constexpr int32_t vertex_depth(int32_t z, int32_t depth_offset) {
-    return int32_t(std::clamp<int64_t>(int64_t(z) + depth_offset, 0, 65535));
+    return clamp_depth(int64_t(z) + depth_offset);
 }
 
 // The order (top, middle, bottom) of the vertices 0, 1, 2 with the y values a, b, c: a stable

@@ -4,6 +4,7 @@
 // hostile coordinates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <random>
@@ -137,6 +138,9 @@ TEST_P(FrontEnd, FewerThanTwoPointsOrNoColourBufferDrawNothing) {
 // byte 3 only when drawn as a dot).
 class FrontEndAgainstWhole : public FrontEnd {};
 
+// The depth entries (cases C and D).
+class FrontEndDepth : public FrontEnd {};
+
 TEST_P(FrontEndAgainstWhole, ClippedPolylineDrawsTheUnclippedPixelsInsideTheRectangle) {
     test_host h(e().which, 80, 64, {-11, 6});
     h.clip().hidden_surface = 1;
@@ -214,7 +218,34 @@ TEST_P(FrontEnd, HostileCoordinatesStayInsideTheBuffers) {
         }
 }
 
+TEST_P(FrontEndDepth, DepthsBeyondTheRangeDrawAsTheNearestDepthInIt) {
+    // Depths below 0 draw as 0 and above 65535 as 65535, along the segments and at the final
+    // vertex, for polylines inside the clip rectangle (the DCI walk) and across it (the clipped
+    // walk); wrapped around, -300 would be far and 70000 near.
+    ZT_DCI_Point const beyond[4] = {{3, 3, -300}, {20, 9, 70000}, {5, 18, -5}, {12, 4, -40000}};
+    ZT_DCI_Point clamped[4];
+    for (int k = 0; k < 4; ++k) clamped[k] = {beyond[k].x, beyond[k].y, std::clamp(beyond[k].z, 0, 65535)};
+    ZT_RGB32 const colors[4] = {rgb(200, 10, 10), rgb(10, 200, 10), rgb(10, 10, 200), rgb(90, 90, 90)};
+    ZT_Int_Rectangle const rectangles[] = {{0, 23, 0, 19}, {6, 17, 5, 14}};
+    for (ZT_Int_Rectangle const& rect : rectangles) {
+        test_host a(e().which, 24, 20), b(e().which, 24, 20);
+        for (test_host* h : {&a, &b}) {
+            h->clip().hidden_surface = 1;
+            h->clip().clip_rectangle = rect;
+            clear(*h, e().which);
+            h->fill_depths(30000);
+        }
+        e().call(a, 4, beyond, colors, false);
+        e().call(b, 4, clamped, colors, false);
+        EXPECT_EQ(a.color_snapshot(), b.color_snapshot()) << rect.left;
+        EXPECT_EQ(a.depth_snapshot(), b.depth_snapshot()) << rect.left;
+        EXPECT_NE(a.depth_snapshot(), std::vector<uint16_t>(24 * 20, 30000)) << "the near segments drew";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Entries, FrontEnd, ::testing::Range<size_t>(0, 12),
+                         [](::testing::TestParamInfo<size_t> const& info) { return name_of(entries()[info.param]); });
+INSTANTIATE_TEST_SUITE_P(Entries, FrontEndDepth, ::testing::Range<size_t>(6, 12),
                          [](::testing::TestParamInfo<size_t> const& info) { return name_of(entries()[info.param]); });
 INSTANTIATE_TEST_SUITE_P(Entries, FrontEndAgainstWhole, ::testing::Values<size_t>(0, 1, 3, 6, 7, 9),
                          [](::testing::TestParamInfo<size_t> const& info) { return name_of(entries()[info.param]); });
