@@ -536,18 +536,24 @@ TEST(DciPolylineMappedDepth, FlatFinalVertexAndMergeRule) {
     host.mode().drawing_mode = ZT_DRAWING_MODE_MERGE;
     host.fill_depths(1000);
     host.fill_indices(77);
-    // Depth on: the line index unchanged in mode 20. A negative final z passes and stores its
-    // low 16 bits; one above 65535 never passes.
+    // Depth on: the line index unchanged in mode 20. Final depths beyond the range are clamped:
+    // a negative one passes and stores 0, one above 65535 is tested and stored as 65535.
     ZT_DCI_Point const points[2] = {pt(1, 1, 10), pt(5, 1, -2)};
     draw_dci_polyline_mapped_depth(host.renderer, host.rendition, 2, points);
     for (int32_t x = 1; x <= 5; ++x) EXPECT_EQ(host.index(x, 1), 30) << x;
-    EXPECT_EQ(host.depth(5, 1), 0xFFFE);
+    EXPECT_EQ(host.depth(5, 1), 0);
     host.fill_depths(0xFFFF);
     host.fill_indices(77);
     ZT_DCI_Point const far[2] = {pt(1, 2, 10), pt(5, 2, 65536)};
     draw_dci_polyline_mapped_depth(host.renderer, host.rendition, 2, far);
-    EXPECT_EQ(host.index(5, 2), 77);
+    EXPECT_EQ(host.index(5, 2), 30);
     EXPECT_EQ(host.depth(5, 2), 0xFFFF);
+    host.fill_depths(0xFFFE);
+    host.fill_indices(77);
+    draw_dci_polyline_mapped_depth(host.renderer, host.rendition, 2, far);
+    EXPECT_EQ(host.index(5, 2), 77);
+    EXPECT_EQ(host.depth(5, 2), 0xFFFE);
+    host.fill_depths(0xFFFF);
 
     // Flag off: the action without depth, merge rule included, depth untouched.
     host.clip().hidden_surface = 0;
@@ -578,8 +584,10 @@ TEST(DciPolylineMappedDepth, GouraudFinalVertexTestsThePointZ) {
     ZT_DCI_Point const points[2] = {pt(2, 3, 100), pt(6, 3, -1)};
     ZT_RGB32 const colors[2] = {rgb(0, 0, 0), rgb(255, 0, 0)};
     draw_dci_gouraud_polyline_mapped_depth(host.renderer, host.rendition, 2, points, colors);
-    // z = -1 passes; the stored depth is the stepped one: (100 * 32768 + 16384 + 4 * (-101 * 8192)) >> 15.
-    EXPECT_EQ(host.depth(6, 3), uint16_t((100 * 32768 + 16384 - 4 * 101 * 8192) >> 15));
+    // z = -1 is clamped to 0 and passes; the stored depth is the stepped one, from 100 to the
+    // clamped 0: (100 * 32768 + 16384 + 4 * (-100 * 8192)) >> 15 = 0.
+    EXPECT_EQ(host.depth(6, 3), 0);
+    EXPECT_EQ(host.depth(4, 3), 50);
     EXPECT_NE(host.index(6, 3), 1);
 }
 
