@@ -13,7 +13,7 @@
 #include "support/test_host.h"
 #include "support/texture_helpers.h"
 #include "support/triangle_helpers.h"
-#include "triangles_direct/textured_direct.h"
+#include "raster/textured_strips.h"
 #include "triangles_direct/triangles_direct.h"
 
 namespace {

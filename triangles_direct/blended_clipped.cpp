@@ -1,6 +1,6 @@
 // The alpha-blended 2DI strips of the direct colour system, without and with depth, and the
 // blended partial-triangle rasterizers they draw crossing triangles with, on the front end of
-// triangles_direct/clipped_front_end.h.
+// raster/clipped_strips.h.
 //
 // What differs from the unblended 2DI strips: no mask branch (a complex clip region limits a
 // blended strip only through its clip rectangle); strips wholly inside and inside runs go
@@ -9,7 +9,7 @@
 // An opaque one-colour partial triangle stores its colour word whole (byte 3 becomes 255),
 // while the inside runs of the same strip keep byte 3 (triangles_direct/blended_direct.h).
 #include "triangles_direct/blended_direct.h"
-#include "triangles_direct/clipped_front_end.h"
+#include "triangles_direct/clipped_kernels.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The 2DI strips of the direct colour system without blending, their clip-mask twins and the
 // partial-triangle rasterizers they draw crossing triangles with, on the front end of
-// triangles_direct/clipped_front_end.h.
+// raster/clipped_strips.h.
 #include "triangles_direct/clipped_direct.h"
 
-#include "triangles_direct/clipped_front_end.h"
+#include "triangles_direct/clipped_kernels.h"
 
 namespace {
 

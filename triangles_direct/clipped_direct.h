@@ -5,16 +5,7 @@
 #pragma once
 #include <zorvav/zorvav.h>
 
-#include "raster/face_pattern.h"
-
-// One crossing triangle: its three consecutive points; its colour (one-colour rasterizers: the
-// triangle's colour; gouraud: three, one per point); the face pattern of patterned fills (the
-// solid rasterizers do not read it).
-struct partial_triangle_request {
-    ZT_DCI_Point const* points = nullptr;
-    ZT_RGB32 const* colors = nullptr;
-    face_pattern const* pattern = nullptr;
-};
+#include "raster/clipped_strips.h"
 
 // Partial triangles without depth; origin is the renderer's.
 void fill_clipped_colorized_triangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,

@@ -19,7 +19,7 @@
 #include <type_traits>
 
 #include "raster/rounded_entries.h"
-#include "triangles_direct/clipped_front_end.h"
+#include "raster/clipped_strips.h"
 #include "triangles_mapped/mapped_kernels.h"
 
 namespace {

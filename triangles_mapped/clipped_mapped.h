@@ -5,7 +5,7 @@
 #pragma once
 #include <zorvav/zorvav.h>
 
-#include "triangles_direct/clipped_direct.h"
+#include "raster/clipped_strips.h"
 
 // Every partial-triangle rasterizer takes the crossing triangle as the direct ones do
 // (partial_triangle_request): its three consecutive points; its colour (one-colour rasterizers:

@@ -6,7 +6,7 @@
 #pragma once
 #include <zorvav/zorvav.h>
 
-#include "triangles_direct/textured_direct.h"
+#include "raster/textured_strips.h"
 
 
 // The 2DI front ends of strips that may cross the clip rectangle, through the depth buffer:

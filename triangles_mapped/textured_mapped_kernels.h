@@ -1,12 +1,12 @@
 // What the textured mapped families share: the strip rasterizer and the partial-triangle
 // rasterizer on the triangle kernel with a mapped textured shade (raster/
 // mapped_textured_shades.h), and the 2DI front end's own tests before the textured clip walk
-// of the direct families (triangles_direct/textured_kernels.h), whose action tests, point
-// converters, held texture and walk they reuse.
+// of raster/textured_strips.h, whose action tests, point converters, held texture and walk
+// they share with the direct families.
 #pragma once
 #include "raster/face_pattern.h"
 #include "raster/mapped_textured_shades.h"
-#include "triangles_direct/textured_kernels.h"
+#include "raster/textured_strips.h"
 #include "triangles_mapped/textured_mapped.h"
 
 namespace mapped_textured_detail {
