@@ -55,6 +55,8 @@ inline uint32_t sse2_span(uint32_t* color, uint16_t* depth, uint32_t n, DepthSpa
     __m128i const byte1 = _mm_set1_epi32(0x0000FF00);
     __m128i const byte0 = _mm_set1_epi32(0x000000FF);
     __m128i const constant = _mm_set1_epi32(int32_t(word));
+    __m128i const sign32 = _mm_set1_epi32(int32_t(0x80000000u));
+    __m128i const bias16 = _mm_set1_epi16(int16_t(0x8000));
     for (uint32_t b = 0; b < blocks; ++b, color += 4) {
         __m128i value = constant;
         if constexpr (Gouraud) {
@@ -66,16 +68,18 @@ inline uint32_t sse2_span(uint32_t* color, uint16_t* depth, uint32_t n, DepthSpa
             c0.step();
         }
         if constexpr (WithDepth) {
-            // New depths: bits 15 to 30 of the accumulators; stored ones widened to 32 bits.
-            __m128i d = _mm_srli_epi32(_mm_slli_epi32(z.value, 1), 16);
-            __m128i stored = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(depth)), _mm_setzero_si128());
-            __m128i fail = _mm_cmpgt_epi32(d, stored);  // both 0..65535: the signed compare is exact
+            // Depths as 16-bit lanes less 32768 (an order-kept map into the signed range), so
+            // one signed compare finds the failing pixels and one minimum the depths kept.
+            // New depths are bits 15 to 30 of the accumulators: moved to the top half with
+            // their top bit flipped, then shifted down arithmetically and packed (exactly).
+            __m128i d = _mm_srai_epi32(_mm_xor_si128(_mm_slli_epi32(z.value, 1), sign32), 16);
+            d = _mm_packs_epi32(d, d);
+            __m128i stored = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(depth)), bias16);
+            __m128i fail = _mm_cmpgt_epi16(d, stored);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(depth), _mm_xor_si128(_mm_min_epi16(d, stored), bias16));
+            fail = _mm_unpacklo_epi16(fail, fail);
             __m128i old = _mm_loadu_si128(reinterpret_cast<__m128i const*>(color));
             value = _mm_or_si128(_mm_andnot_si128(fail, value), _mm_and_si128(fail, old));
-            __m128i kept = _mm_or_si128(_mm_andnot_si128(fail, d), _mm_and_si128(fail, stored));
-            // 16-bit values sign-extended, so the saturating pack keeps them exactly.
-            kept = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(kept, 16), 16), _mm_setzero_si128());
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(depth), kept);
             depth += 4;
             z.step();
         }
