@@ -85,7 +85,8 @@ inline void draw_clipped_span(triangle_target const& t, partial_clip const& clip
         if constexpr (K::four_pixel_spans) {
             uint32_t word = 0;
             if constexpr (S::constant) word = tri.value;
-            k = kernel_detail::sse2_span<D::enabled, !S::constant>(c.color, c.depth, count, ds, ss, word);
+            k = kernel_detail::vector_span<K::eight_pixel_spans, D::enabled, !S::constant>(c.color, c.depth, count, ds,
+                                                                                          ss, word);
             c.color += k;
             if constexpr (D::enabled) c.depth += k;
         }

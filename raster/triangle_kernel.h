@@ -424,10 +424,12 @@ struct row_table_address {
 
 // ---- the kernel
 
-// vector_spans::allowed lets the commonest solid spans take the four-pixel path (raster/
-// triangle_spans_sse2.h); scalar_only keeps every span on the scalar loop, the reference the
-// tests hold the vector path to.
-enum class vector_spans : uint8_t { allowed, scalar_only };
+// vector_spans::allowed lets the commonest solid spans take the vector paths (raster/
+// triangle_spans_sse2.h: eight pixels at a time where the machine has AVX2, then four);
+// four_pixel_only keeps them on the four-pixel path (what a machine without AVX2 runs);
+// scalar_only keeps every span on the scalar loop, the reference the tests hold the vector
+// paths to.
+enum class vector_spans : uint8_t { allowed, four_pixel_only, scalar_only };
 
 template <class PixelT, class AddressT, class DepthT, class ShadeT, class PatternT, short_span_rule Short,
           vector_spans Vector = vector_spans::allowed>
@@ -443,9 +445,12 @@ struct triangle_policies {
     // The four-pixel path serves solid 32-bit spans through the row tables whose colour is
     // direct gouraud or constant (the constant ones without depth are plain fills).
     static constexpr bool four_pixel_spans =
-        KVRV_SSE2_SPANS && Vector == vector_spans::allowed && std::is_same_v<PixelT, uint32_t> && !AddressT::masked &&
-        !PatternT::patterned && (std::is_same_v<ShadeT, gouraud_direct_shade> || std::is_same_v<ShadeT, gouraud_direct_lanes> ||
+        KVRV_SSE2_SPANS && Vector != vector_spans::scalar_only && std::is_same_v<PixelT, uint32_t> &&
+        !AddressT::masked && !PatternT::patterned &&
+        (std::is_same_v<ShadeT, gouraud_direct_shade> || std::is_same_v<ShadeT, gouraud_direct_lanes> ||
          (ShadeT::constant && DepthT::enabled));
+    // Long spans of the four-pixel path take eight pixels at a time where the machine allows.
+    static constexpr bool eight_pixel_spans = four_pixel_spans && Vector == vector_spans::allowed;
 };
 
 // A vertex as the kernel takes it: buffer x, device y, the depth and shade inputs.
@@ -551,7 +556,7 @@ template <class K, class Width>
     if constexpr (K::four_pixel_spans) {
         uint32_t word = 0;
         if constexpr (S::constant) word = tri.value;
-        k = sse2_span<D::enabled, !S::constant>(c.color, c.depth, n, ds, ss, word);
+        k = vector_span<K::eight_pixel_spans, D::enabled, !S::constant>(c.color, c.depth, n, ds, ss, word);
         c.color += k;
         if constexpr (D::enabled) c.depth += k;
     }

@@ -1,8 +1,8 @@
-// Four pixels at a time for the commonest spans of the triangle kernel: solid 32-bit spans
-// through the row tables, gouraud or constant colour, with or without the depth test. Every
-// lane computes exactly what the kernel's scalar loop computes for its pixel (the same 32-bit
-// wrapping sums, the same depth compare), so the two paths write the same pixels; the scalar
-// loop finishes the span and remains the reference the tests compare this path with.
+// Four (and, with AVX2, eight) pixels at a time for the commonest spans of the triangle kernel:
+// solid 32-bit spans through the row tables, gouraud or constant colour, with or without the
+// depth test. Every lane computes exactly what the kernel's scalar loop computes for its pixel
+// (the same 32-bit wrapping sums, the same depth compare), so the paths write the same pixels;
+// the scalar loop finishes the span and remains the reference the tests compare them with.
 #pragma once
 #include <cstdint>
 #include <type_traits>
@@ -24,9 +24,11 @@ namespace kernel_detail {
 struct lane_stepper {
     __m128i value, increment;
     static lane_stepper of(int32_t v, int32_t s) {
-        uint32_t u = uint32_t(v), d = uint32_t(s);
-        return {_mm_set_epi32(int32_t(u + 3 * d), int32_t(u + 2 * d), int32_t(u + d), int32_t(u)),
-                _mm_set1_epi32(int32_t(4 * d))};
+        __m128i const step = _mm_set1_epi32(s);
+        // (0, s, 2s, 3s) from the step shifted up one, two and three lanes
+        __m128i const multiples = _mm_add_epi32(_mm_add_epi32(_mm_slli_si128(step, 4), _mm_slli_si128(step, 8)),
+                                                _mm_slli_si128(step, 12));
+        return {_mm_add_epi32(_mm_set1_epi32(v), multiples), _mm_slli_epi32(step, 2)};
     }
     void step() { value = _mm_add_epi32(value, increment); }
 };
@@ -35,20 +37,72 @@ struct lane_stepper {
 // it saves.
 constexpr uint32_t four_pixel_span_minimum = 8;
 
-// Draws the first n - n % 4 pixels of a span from `color` (and `depth`); the caller's scalar
-// states are advanced past them. Returns the number of pixels drawn.
+// The eight-pixel path (raster/triangle_spans_avx2.cpp) takes spans from this width, on
+// machines that have AVX2 (below it, setting up its lanes costs more than it saves); the
+// scalar loop finishes them.
+constexpr uint32_t eight_pixel_span_minimum = 32;
+// Whether the machine has AVX2: read once at load time, and a plain load in the span code (a
+// call there would make the kernel keep its vector registers in memory).
+extern bool const eight_pixel_spans_available;
+// Draws the first n - n % 8 pixels of a span from `color` (and `depth`) with the steppers'
+// start values and steps (z with depth; the channels of bytes 2, 1, 0 when gouraud, else the
+// colour word); returns the number of pixels drawn.
+uint32_t eight_pixel_span(bool with_depth, bool gouraud, uint32_t* color, uint16_t* depth, uint32_t n, stepper z,
+                          stepper c2, stepper c1, stepper c0, uint32_t word);
+
+// The scalar states of a span, as the vector paths take them: depth, and the channels of bytes
+// 2, 1, 0 (gouraud).
+struct span_steppers {
+    stepper z, c2, c1, c0;
+};
+
 template <bool WithDepth, bool Gouraud, class DepthSpan, class ShadeSpan>
-inline uint32_t sse2_span(uint32_t* color, uint16_t* depth, uint32_t n, DepthSpan& ds, ShadeSpan& ss, uint32_t word) {
-    if (n < four_pixel_span_minimum) return 0;
-    uint32_t blocks = n / 4;
-    lane_stepper z{}, c2{}, c1{}, c0{};
-    stepper s2{}, s1{}, s0{};
-    if constexpr (WithDepth) z = lane_stepper::of(ds.z.value, ds.z.step);
+inline span_steppers steppers_of(DepthSpan const& ds, ShadeSpan const& ss) {
+    span_steppers s{};
+    if constexpr (WithDepth) s.z = ds.z;
+    if constexpr (Gouraud) s.c2 = ss.channel(0), s.c1 = ss.channel(1), s.c0 = ss.channel(2);
+    return s;
+}
+
+// Leaves the span's scalar states k pixels past the steppers s: the scalar loop goes on there.
+template <bool WithDepth, bool Gouraud, class DepthSpan, class ShadeSpan>
+inline void resume_after(DepthSpan& ds, ShadeSpan& ss, span_steppers s, uint32_t k) {
+    if constexpr (WithDepth) {
+        advance_stepper_rows(s.z, int32_t(k));
+        ds.z.value = s.z.value;
+    }
     if constexpr (Gouraud) {
-        s2 = ss.channel(0), s1 = ss.channel(1), s0 = ss.channel(2);
-        c2 = lane_stepper::of(s2.value, s2.step);
-        c1 = lane_stepper::of(s1.value, s1.step);
-        c0 = lane_stepper::of(s0.value, s0.step);
+        advance_stepper_rows(s.c2, int32_t(k));
+        advance_stepper_rows(s.c1, int32_t(k));
+        advance_stepper_rows(s.c0, int32_t(k));
+        ss.set_channels(s.c2.value, s.c1.value, s.c0.value);
+    }
+}
+
+// Draws the first pixels of a span from `color` (and `depth`): n - n % 8 of them eight at a
+// time when Wide, the span long enough and the machine able, else n - n % 4 four at a time;
+// the caller's scalar states are advanced past them. Returns the number of pixels drawn.
+template <bool Wide, bool WithDepth, bool Gouraud, class DepthSpan, class ShadeSpan>
+[[gnu::always_inline]] inline uint32_t vector_span(uint32_t* color, uint16_t* depth, uint32_t n, DepthSpan& ds,
+                                                   ShadeSpan& ss, uint32_t word) {
+    if (n < four_pixel_span_minimum) return 0;
+    if constexpr (Wide) {
+        // The steppers go by value, so that the span's states can stay in registers.
+        if (n >= eight_pixel_span_minimum && eight_pixel_spans_available) {
+            span_steppers const s = steppers_of<WithDepth, Gouraud>(ds, ss);
+            uint32_t const done = eight_pixel_span(WithDepth, Gouraud, color, depth, n, s.z, s.c2, s.c1, s.c0, word);
+            resume_after<WithDepth, Gouraud>(ds, ss, s, done);
+            return done;
+        }
+    }
+    uint32_t const blocks = n / 4;
+    span_steppers const s = steppers_of<WithDepth, Gouraud>(ds, ss);
+    lane_stepper z{}, c2{}, c1{}, c0{};
+    if constexpr (WithDepth) z = lane_stepper::of(s.z.value, s.z.step);
+    if constexpr (Gouraud) {
+        c2 = lane_stepper::of(s.c2.value, s.c2.step);
+        c1 = lane_stepper::of(s.c1.value, s.c1.step);
+        c0 = lane_stepper::of(s.c0.value, s.c0.step);
     }
     __m128i const alpha = _mm_set1_epi32(int32_t(0xFF000000u));
     __m128i const byte2 = _mm_set1_epi32(0x00FF0000);
@@ -85,14 +139,8 @@ inline uint32_t sse2_span(uint32_t* color, uint16_t* depth, uint32_t n, DepthSpa
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(color), value);
     }
-    uint32_t done = blocks * 4;
-    if constexpr (WithDepth) advance_stepper_rows(ds.z, int32_t(done));
-    if constexpr (Gouraud) {
-        advance_stepper_rows(s2, int32_t(done));
-        advance_stepper_rows(s1, int32_t(done));
-        advance_stepper_rows(s0, int32_t(done));
-        ss.set_channels(s2.value, s1.value, s0.value);
-    }
+    uint32_t const done = blocks * 4;
+    resume_after<WithDepth, Gouraud>(ds, ss, s, done);
     return done;
 }
 

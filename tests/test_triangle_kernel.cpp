@@ -1,8 +1,9 @@
-// The triangle kernel itself: its four-pixel span path against the scalar loop, and the stable
-// sort of the vertex order.
+// The triangle kernel itself: its vector span paths against the scalar loop, the gouraud lanes
+// against the scalar channels, and the stable sort of the vertex order.
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "raster/triangle_kernel.h"
 #include "support/test_host.h"
@@ -16,9 +17,9 @@ using strip = triangle_policies<uint32_t, row_table_address<uint32_t, Depth::ena
 // Draws the same random strips (reaching past the buffer's edges, so that edges are advanced over
 // skipped rows) with the four-pixel path allowed and Shade, and with the scalar loop only and
 // Reference, over the same random depth buffer, and compares both buffers.
-template <class Depth, class Shade, class Reference = Shade>
+template <class Depth, class Shade, class Reference = Shade, vector_spans Vector = vector_spans::allowed>
 void compare_paths(uint32_t seed) {
-    using fast = strip<Depth, Shade, vector_spans::allowed>;
+    using fast = strip<Depth, Shade, Vector>;
     using scalar = strip<Depth, Reference, vector_spans::scalar_only>;
     static_assert(!scalar::four_pixel_spans);
     std::mt19937 random(seed);
@@ -56,13 +57,19 @@ void compare_paths(uint32_t seed) {
 }
 
 // One-row triangles whose single span is exactly `width` pixels, from the first vertex's colour
-// and depth toward the second's, drawn with the four-pixel path allowed (which also resolves
-// short widths as constants) and Shade, and with the scalar loop only and the scalar shade.
-template <class Depth, class Shade>
+// and depth toward the second's, over stored depths that some pixels pass and some fail, drawn
+// with the vector paths that Vector allows (which also resolve short widths as constants) and
+// Shade, and with the scalar loop only and the scalar shade.
+template <class Depth, class Shade, vector_spans Vector>
 void compare_single_spans(int32_t width, ZT_RGB32 left, ZT_RGB32 right, int32_t left_z, int32_t right_z) {
-    using fast = strip<Depth, Shade, vector_spans::allowed>;
+    using fast = strip<Depth, Shade, Vector>;
     using scalar = strip<Depth, gouraud_direct_shade, vector_spans::scalar_only>;
     test_host a(C, 67, 40), b(C, 67, 40);
+    for (int32_t x = 0; x < 67; ++x) {
+        uint16_t const stored = x % 3 == 1 ? 30000 : x % 5 == 2 ? 1 : 0xFFFF;
+        a.set_depth(x, 5, stored);
+        b.set_depth(x, 5, stored);
+    }
     ZT_DCI_Point points[3] = {{3, 5, left_z}, {3 + width, 5, right_z}, {3, 6, 30000}};
     // The third colour is far from both others, so the triangle is never near-flat.
     ZT_RGB32 colors[3] = {left, right, ZT_RGB32{uint8_t(left.b0 ^ 0x80), uint8_t(left.b1 ^ 0x80), uint8_t(left.b2 ^ 0x80), 255}};
@@ -91,20 +98,34 @@ TEST(TriangleKernel, SpansOfEveryShortWidthMatchTheScalarLoop) {
         {{200, 13, 99, 255}, {3, 250, 100, 255}, 12345, 54321},
         {{17, 90, 255, 255}, {16, 200, 0, 255}, 40000, 39999},
     };
-    for (int32_t width = 1; width <= 12; ++width)
+    // Every short width, and the widths around the four- and eight-pixel paths' blocks and
+    // minimums.
+    std::vector<int32_t> widths = {15, 16, 17, 31, 32, 33, 39, 40, 41, 47, 48, 55, 63};
+    for (int32_t width = 1; width <= 12; ++width) widths.push_back(width);
+    for (int32_t width : widths)
         for (ends const& e : cases) {
             SCOPED_TRACE(width);
-            compare_single_spans<depth_test_16, gouraud_direct_shade>(width, e.left, e.right, e.left_z, e.right_z);
-            compare_single_spans<no_depth, gouraud_direct_shade>(width, e.left, e.right, e.left_z, e.right_z);
-            compare_single_spans<depth_test_16, gouraud_direct_lanes>(width, e.left, e.right, e.left_z, e.right_z);
-            compare_single_spans<no_depth, gouraud_direct_lanes>(width, e.left, e.right, e.left_z, e.right_z);
+            auto both_paths = [&]<class Depth, class Shade>() {
+                compare_single_spans<Depth, Shade, vector_spans::allowed>(width, e.left, e.right, e.left_z, e.right_z);
+                compare_single_spans<Depth, Shade, vector_spans::four_pixel_only>(width, e.left, e.right, e.left_z,
+                                                                                 e.right_z);
+            };
+            both_paths.template operator()<depth_test_16, gouraud_direct_shade>();
+            both_paths.template operator()<no_depth, gouraud_direct_shade>();
+            both_paths.template operator()<depth_test_16, gouraud_direct_lanes>();
+            both_paths.template operator()<no_depth, gouraud_direct_lanes>();
         }
 }
 
-TEST(TriangleKernel, FourPixelSpansWriteWhatTheScalarLoopWrites) {
+TEST(TriangleKernel, VectorSpansWriteWhatTheScalarLoopWrites) {
+    // With eight pixels at a time where the machine allows, and with four only.
+    constexpr vector_spans four = vector_spans::four_pixel_only;
     compare_paths<depth_test_16, gouraud_direct_shade>(1);
     compare_paths<no_depth, gouraud_direct_shade>(2);
     compare_paths<depth_test_16, constant_shade<uint32_t>>(3);
+    compare_paths<depth_test_16, gouraud_direct_shade, gouraud_direct_shade, four>(6);
+    compare_paths<no_depth, gouraud_direct_shade, gouraud_direct_shade, four>(7);
+    compare_paths<depth_test_16, constant_shade<uint32_t>, constant_shade<uint32_t>, four>(8);
 }
 
 TEST(TriangleKernel, GouraudLanesWriteWhatTheScalarChannelsWrite) {
