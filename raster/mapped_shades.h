@@ -131,5 +131,80 @@ struct mapped_gouraud_shade {
     }
 };
 
+#if KVRV_SSE2_SPANS
+// The mapped gouraud shade with its three channels in one vector register, in the lanes of
+// gouraud_direct_lanes (bytes 0, 1, 2), whose edges and general span rule it takes: every lane
+// computes exactly what mapped_gouraud_shade<Rule> computes for its channel, and a pixel's index
+// is the same base + L2 * M2 + L1 * M1 + L0 modulo 256.
+template <channel_span_rule Rule>
+struct mapped_gouraud_lanes {
+    using lanes = gouraud_direct_lanes;
+    static constexpr bool constant = false;
+    static constexpr channel_span_rule span_rule = Rule;
+    // The cube's base and level scales, and the weights of the levels as 16-bit lanes: 1 for
+    // byte 0, the multipliers of bytes 1 and 2 (low bytes).
+    struct triangle {
+        uint8_t base = 0;
+        int32_t scale[3] = {0, 0, 0};  // of bytes 2, 1, 0
+        __m128i weights = _mm_setzero_si128();
+    };
+    static triangle triangle_of(ZT_Color_Cube const& cube) {
+        typename mapped_gouraud_shade<Rule>::triangle const scalar = mapped_gouraud_shade<Rule>::triangle_of(cube);
+        triangle t;
+        t.base = scalar.base;
+        for (int k = 0; k < 3; ++k) t.scale[k] = scalar.scale[k];
+        t.weights = _mm_setr_epi16(1, scalar.multiplier[1], scalar.multiplier[0], 0, 0, 0, 0, 0);
+        return t;
+    }
+    using vertex = lanes::vertex;
+    using edge = lanes::edge;
+    using span = lanes::span;
+    static vertex vertex_of(triangle const& t, ZT_RGB32 c) {
+        return vertex{
+            _mm_setr_epi32(wrap::mul(c.b0, t.scale[2]), wrap::mul(c.b1, t.scale[1]), wrap::mul(c.b2, t.scale[0]), 0)};
+    }
+    template <class Count>
+    static span general(edge const& l, edge const& r, Count n) {
+        span s = lanes::general(l, r, n);
+        if constexpr (Rule == channel_span_rule::shifted_once_per_span) {
+            s.value = _mm_srli_epi32(s.value, 8);
+            s.increment = _mm_srai_epi32(s.increment, 8);
+        }
+        return s;
+    }
+    // The 8.16 values of a span's lanes, and the span lanes of 8.16 values.
+    static __m128i value(__m128i v) {
+        if constexpr (Rule == channel_span_rule::shifted_per_pixel) {
+            return _mm_srli_epi32(v, 8);
+        } else {
+            return v;
+        }
+    }
+    static __m128i from_value(__m128i v) {
+        if constexpr (Rule == channel_span_rule::shifted_per_pixel) {
+            return _mm_slli_epi32(v, 8);
+        } else {
+            return v;
+        }
+    }
+    static span first(edge const& l) { return span{from_value(_mm_srli_epi32(l.value, 8)), _mm_setzero_si128()}; }
+    static span second(edge const& l, edge const& r) {
+        __m128i const halves = _mm_add_epi32(_mm_srli_epi32(l.value, 9), _mm_srli_epi32(r.value, 9));
+        return span{from_value(halves), _mm_setzero_si128()};
+    }
+    static uint8_t color(span const& s, triangle const& t, uint8_t const* pixel, int32_t row) {
+        __m128i const d = _mm_set1_epi32(int32_t(dither_threshold(row, pixel)));
+        __m128i levels = _mm_and_si128(_mm_srli_epi32(_mm_add_epi32(value(s.value), d), 16), _mm_set1_epi32(0xFF));
+        // (L0 + L1 M1, L2 M2) from the levels as 16-bit lanes, then their sum
+        __m128i sums = _mm_madd_epi16(_mm_packs_epi32(levels, levels), t.weights);
+        sums = _mm_add_epi32(sums, _mm_srli_si128(sums, 4));
+        return uint8_t(t.base + uint32_t(_mm_cvtsi128_si32(sums)));
+    }
+};
+#else
+template <channel_span_rule Rule>
+using mapped_gouraud_lanes = mapped_gouraud_shade<Rule>;
+#endif
+
 using mapped_gouraud_no_depth_shade = mapped_gouraud_shade<channel_span_rule::shifted_once_per_span>;
 using mapped_gouraud_depth_shade = mapped_gouraud_shade<channel_span_rule::shifted_per_pixel>;

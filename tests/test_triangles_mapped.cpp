@@ -3,6 +3,7 @@
 // of drawing mode 20, the face pattern, routing to the host and to the twins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <random>
@@ -14,6 +15,7 @@
 #include "support/clip_regions.h"
 #include "support/mapped_helpers.h"
 #include "support/triangle_helpers.h"
+#include "triangles_mapped/mapped_kernels.h"
 #include "triangles_mapped/triangles_mapped.h"
 
 namespace {
@@ -175,6 +177,64 @@ TEST(MappedGouraud, AChannelEqualAtEveryVertexKeepsItsValueOnEveryPath) {
             EXPECT_GT(drawn, 40);
         }
     }
+}
+
+namespace {
+
+// Draws the same random strips (reaching past the buffer's edges) with the vector-lane and the
+// scalar mapped gouraud shade of one span rule, over the same random depths and a cube whose
+// multipliers are neither 1 nor powers of two, and compares both buffers.
+template <class Depth, channel_span_rule Rule>
+void compare_mapped_lanes(uint32_t seed) {
+    using lanes = mapped_gouraud_lanes<Rule>;
+    using scalar = mapped_gouraud_shade<Rule>;
+    using fast = mapped_strip<mapped_addressing::row_table, Depth, lanes, solid_face>;
+    using reference = mapped_strip<mapped_addressing::row_table, Depth, scalar, solid_face>;
+    std::mt19937 random(seed);
+    int64_t drawn = 0;
+    for (int trial = 0; trial < 150; ++trial) {
+        SCOPED_TRACE(trial);
+        mapped_host a(Depth::enabled, 53, 37, {5, 7, 3}, 10), b(Depth::enabled, 53, 37, {5, 7, 3}, 10);
+        if constexpr (Depth::enabled) {
+            for (int32_t y = 0; y < 37; ++y)
+                for (int32_t x = 0; x < 53; ++x) {
+                    uint16_t d = uint16_t(random() % 3 ? 0xFFFF : random());
+                    a.set_depth(x, y, d);
+                    b.set_depth(x, y, d);
+                }
+        }
+        std::vector<ZT_DCI_Point> points;
+        std::vector<ZT_RGB32> colors;
+        for (int i = 0; i < 6; ++i) {
+            points.push_back({int32_t(random() % 73) - 10, int32_t(random() % 57) - 10, int32_t(random() % 65536)});
+            // Byte 2 alternates between low and high, so no triangle is near-flat.
+            colors.push_back(bytes(uint8_t(i % 2 ? 200 + random() % 50 : random() % 50), uint8_t(random()),
+                                   uint8_t(random())));
+        }
+        triangle_target ta = make_triangle_target(*a.renderer, a.rendition, Depth::enabled, 0);
+        triangle_target tb = make_triangle_target(*b.renderer, b.rendition, Depth::enabled, 0);
+        auto never = [](int32_t) { FAIL() << "random colours are not near-flat"; };
+        fill_gouraud_strip<fast, near_flat_rule::against_first>(ta, 6, points.data(), colors.data(), never,
+                                                                lanes::triangle_of(a.renderer->color_cube));
+        fill_gouraud_strip<reference, near_flat_rule::against_first>(tb, 6, points.data(), colors.data(), never,
+                                                                     scalar::triangle_of(b.renderer->color_cube));
+        std::vector<uint32_t> const indices = a.color_snapshot();
+        ASSERT_EQ(indices, b.color_snapshot());
+        drawn += std::count_if(indices.begin(), indices.end(), [](uint32_t i) { return i != 0; });
+        if constexpr (Depth::enabled) {
+            ASSERT_EQ(a.depth_snapshot(), b.depth_snapshot());
+        }
+    }
+    EXPECT_GT(drawn, 150 * 200) << "the strips cover a good part of the buffer";
+}
+
+}  // namespace
+
+TEST(MappedGouraudShade, LanesDrawWhatTheScalarChannelsDraw) {
+    compare_mapped_lanes<no_depth, channel_span_rule::shifted_once_per_span>(11);
+    compare_mapped_lanes<depth_test_16, channel_span_rule::shifted_per_pixel>(12);
+    compare_mapped_lanes<no_depth, channel_span_rule::shifted_per_pixel>(13);
+    compare_mapped_lanes<depth_test_16, channel_span_rule::shifted_once_per_span>(14);
 }
 
 TEST(MappedGouraudShade, SpanValuesByChannelSpanRule) {

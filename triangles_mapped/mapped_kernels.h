@@ -39,7 +39,8 @@ constexpr near_flat_rule mapped_near_flat = near_flat_rule::against_first;
 // The gouraud shade of a family by its depth: the strips with depth shift each pixel's channel
 // accumulators, those without shift a span's start and step once.
 template <class Depth>
-using mapped_gouraud_shade_of = std::conditional_t<Depth::enabled, mapped_gouraud_depth_shade, mapped_gouraud_no_depth_shade>;
+using mapped_gouraud_shade_of =
+    mapped_gouraud_lanes<Depth::enabled ? channel_span_rule::shifted_per_pixel : channel_span_rule::shifted_once_per_span>;
 
 // The fill of a mapped strip call whose fall-back tests have passed, and its target (with the
 // pattern and the rendition's contrast index).
