@@ -1,5 +1,6 @@
-// Direct-colour strips: full-window strips per shading mode, with and without depth, and
-// strips of 16 gouraud depth-tested triangles of 2 to 2048 pixels, at 1024 by 768.
+// Direct-colour strips: full-window strips per shading mode, with and without depth, strips of
+// 16 gouraud depth-tested triangles of 2 to 2048 pixels, and alpha-blended gouraud strips with
+// depth (pixels 0: the full window), at 1024 by 768.
 #include <benchmark/benchmark.h>
 
 #include "bench/triangle_workloads.h"
@@ -49,8 +50,25 @@ void BM_strip16_gouraud_depth(benchmark::State& state) {
     run(state, small_triangle_strips(width, height, int32_t(state.range(0))), shading::gouraud, true);
 }
 
+// Alpha-blended gouraud strips with depth: the workload's colours with alphas from 40 to 239.
+void BM_strip16_gouraud_blend_depth(benchmark::State& state) {
+    strip_batch b = state.range(0) ? small_triangle_strips(width, height, int32_t(state.range(0)))
+                                   : full_window_strip(width, height);
+    for (size_t i = 0; i < b.colors.size(); ++i) b.colors[i].b3 = uint8_t(40 + 37 * i % 200);
+    bench_renderer r(width, height, true);
+    for (auto _ : state) {
+        for (int32_t i = 0; i < b.strips; ++i)
+            draw_dci_gouraud_polytriangle_direct_blend_depth(r.renderer, r.rendition, b.strip_points,
+                                                             b.points.data() + i * b.strip_points,
+                                                             b.colors.data() + i * b.strip_points);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * b.pixels);
+}
+
 }  // namespace
 
+BENCHMARK(BM_strip16_gouraud_blend_depth)->ArgName("pixels")->Arg(0)->Arg(8)->Arg(32)->Arg(128);
 BENCHMARK(BM_full_window)
     ->ArgNames({"shading", "depth"})
     ->ArgsProduct({{int(shading::flat), int(shading::colorized), int(shading::gouraud)}, {0, 1}});

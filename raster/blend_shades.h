@@ -117,3 +117,24 @@ inline void advance_span(blended_gouraud_shade::span& s, int32_t k) {
     advance_span(s.c, k);
     advance_stepper_rows(s.alpha, k);
 }
+
+#if KVRV_SSE2_SPANS
+// blended_gouraud_shade with its four channels in one vector register (bytes 0, 1, 2 and the
+// alpha of byte 3 in lane 3): the same values and rules per channel, the same blend.
+struct blended_gouraud_lanes : channel_lanes<4> {
+    static constexpr bool constant = false;
+    struct triangle {};
+    static uint32_t color(span const& s, triangle const&, uint32_t const* pixel, int32_t) {
+        uint32_t const bytes = bytes_of(s);
+        uint32_t const a = bytes >> 24;
+        if (a == 0) return *pixel;
+        uint32_t const source = bytes & ~blend_detail::byte3_mask;
+        if (a == 255) return source | (*pixel & blend_detail::byte3_mask);
+        return blend_detail::blend_keeping_byte3(*pixel, source, a);
+    }
+};
+
+inline void advance_span(blended_gouraud_lanes::span& s, int32_t k) { s.advance(k); }
+#else
+using blended_gouraud_lanes = blended_gouraud_shade;
+#endif

@@ -228,19 +228,21 @@ struct gouraud_direct_shade {
 };
 
 #if KVRV_SSE2_SPANS
-// Direct gouraud colour with the three channels in one vector register: lane 0 holds the
-// channel of byte 0, lane 1 that of byte 1, lane 2 that of byte 2 (lane 3 is unused). Every lane
-// computes exactly what gouraud_direct_shade computes for its channel (the same 16.16 values,
-// steps, wrapping sums and shifts); only the stepping and the packing of a pixel are done for
-// the three channels at once, which is most of a small triangle's shading work.
-struct gouraud_direct_lanes {
-    static constexpr bool constant = false;
+// Colour channels of 16.16 in the lanes of one vector register: lane k holds the channel of
+// colour byte k (bytes 0, 1, 2, and with Lanes = 4 byte 3; an unused lane 3 stays meaningless).
+// Every lane is set up, stepped, started per span and read by the rules of gouraud_direct_shade's
+// channels (the same values, steps, wrapping sums and shifts); only the work is done for all
+// lanes at once, which is most of a small triangle's shading work.
+template <int Lanes>
+struct channel_lanes {
+    static_assert(Lanes == 3 || Lanes == 4);
     struct vertex {
-        __m128i c;  // channel bytes 0, 1, 2
+        __m128i c;  // channel bytes 0, 1, 2 (, 3)
     };
     static vertex vertex_of(ZT_RGB32 color) {
         __m128i zero = _mm_setzero_si128();
-        __m128i bytes = _mm_cvtsi32_si128(int32_t(color.word() & 0x00FFFFFFu));
+        uint32_t const bytes_used = Lanes == 4 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+        __m128i bytes = _mm_cvtsi32_si128(int32_t(color.word() & bytes_used));
         return vertex{_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero)};
     }
     // fixed_step(d, n, 16) of each lane: shifts for 1, 2, 4 and 8, a division otherwise.
@@ -250,7 +252,7 @@ struct gouraud_direct_lanes {
             alignas(16) int32_t v[4];
             _mm_store_si128(reinterpret_cast<__m128i*>(v), d);
             return _mm_setr_epi32(fixed_step(v[0], int32_t(n), 16), fixed_step(v[1], int32_t(n), 16),
-                                  fixed_step(v[2], int32_t(n), 16), 0);
+                                  fixed_step(v[2], int32_t(n), 16), Lanes == 4 ? fixed_step(v[3], int32_t(n), 16) : 0);
         };
         if constexpr (std::is_class_v<Count>) {
             constexpr int32_t k = int32_t(Count::value);
@@ -278,7 +280,8 @@ struct gouraud_direct_lanes {
         _mm_store_si128(reinterpret_cast<__m128i*>(s), increment);
         // Rebuilt from registers: a vector load of the scalar stores would wait for them.
         return _mm_setr_epi32(wrap::add(v[0], wrap::mul(k, s[0])), wrap::add(v[1], wrap::mul(k, s[1])),
-                              wrap::add(v[2], wrap::mul(k, s[2])), 0);
+                              wrap::add(v[2], wrap::mul(k, s[2])),
+                              Lanes == 4 ? wrap::add(v[3], wrap::mul(k, s[3])) : 0);
     }
     struct edge {
         __m128i value, increment;
@@ -303,7 +306,6 @@ struct gouraud_direct_lanes {
         }
         void set_channels(int32_t c0, int32_t c1, int32_t c2) { value = _mm_setr_epi32(c2, c1, c0, 0); }
     };
-    struct triangle {};
     template <class Count>
     static span general(edge const& l, edge const& r, Count n) {
         __m128i left = _mm_srli_epi32(l.value, 16), right = _mm_srli_epi32(r.value, 16);
@@ -313,12 +315,22 @@ struct gouraud_direct_lanes {
     static span second(edge const& l, edge const& r) {
         return span{_mm_srli_epi32(_mm_add_epi32(l.value, r.value), 1), _mm_setzero_si128()};
     }
-    // Bits 16 to 23 of each lane, packed into bytes 0 to 2; byte 3 is 255.
-    static uint32_t color(span const& s, triangle const&, uint32_t const*, int32_t) {
+    // Bits 16 to 23 of each lane, packed into bytes 0 to 3 of a word.
+    static uint32_t bytes_of(span const& s) {
         __m128i bytes = _mm_and_si128(_mm_srli_epi32(s.value, 16), _mm_set1_epi32(0xFF));
         bytes = _mm_packs_epi32(bytes, bytes);
         bytes = _mm_packus_epi16(bytes, bytes);
-        return uint32_t(_mm_cvtsi128_si32(bytes)) | 0xFF000000u;
+        return uint32_t(_mm_cvtsi128_si32(bytes));
+    }
+};
+
+// Direct gouraud colour with its three channels in one vector register: what
+// gouraud_direct_shade computes, byte 3 255.
+struct gouraud_direct_lanes : channel_lanes<3> {
+    static constexpr bool constant = false;
+    struct triangle {};
+    static uint32_t color(span const& s, triangle const&, uint32_t const*, int32_t) {
+        return bytes_of(s) | 0xFF000000u;
     }
 };
 #else

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "raster/blend_shades.h"
 #include "raster/triangle_kernel.h"
 #include "support/test_host.h"
 
@@ -31,6 +32,10 @@ void compare_paths(uint32_t seed) {
                 uint16_t d = uint16_t(random() % 3 ? 0xFFFF : random());
                 a.set_depth(x, y, d);
                 b.set_depth(x, y, d);
+                // a colour under each pixel, which the blended shades mix with
+                uint32_t const under = uint32_t(random());
+                a.set_pixel(x, y, under);
+                b.set_pixel(x, y, under);
             }
         std::vector<ZT_DCI_Point> points;
         std::vector<ZT_RGB32> colors;
@@ -131,6 +136,9 @@ TEST(TriangleKernel, VectorSpansWriteWhatTheScalarLoopWrites) {
 TEST(TriangleKernel, GouraudLanesWriteWhatTheScalarChannelsWrite) {
     compare_paths<depth_test_16, gouraud_direct_lanes, gouraud_direct_shade>(4);
     compare_paths<no_depth, gouraud_direct_lanes, gouraud_direct_shade>(5);
+    // with alpha in the fourth lane, blended over the colours under the strips
+    compare_paths<depth_test_16, blended_gouraud_lanes, blended_gouraud_shade>(9);
+    compare_paths<no_depth, blended_gouraud_lanes, blended_gouraud_shade>(10);
 }
 
 TEST(TriangleKernel, VertexOrderIsAStableSortByY) {

@@ -91,6 +91,23 @@ void each_pixel(test_host const& host, F f) {
 
 // ---- the blend rule and byte 3
 
+TEST(BlendRule, AllChannelsAtOnceEqualTheRuleOfOneChannelForEveryValue) {
+    // Every destination, source and alpha byte, in three channels of different values each.
+    auto word = [](uint32_t v) { return v | (v ^ 0xA5u) << 8 | (255u - v) << 16 | 0x77000000u; };
+    uint64_t wrong = 0;
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t d = 0; d < 256; ++d)
+            for (uint32_t s = 0; s < 256; ++s) {
+                uint32_t const dw = word(d), sw = word(s);
+                uint32_t expected = 0;
+                for (int shift = 0; shift <= 16; shift += 8)
+                    expected |= blend_channel((dw >> shift) & 0xFF, (sw >> shift) & 0xFF, a) << shift;
+                wrong += blend_color_bytes(dw, sw, a) != expected;
+            }
+    EXPECT_EQ(wrong, 0u);
+    static_assert(blend_color_bytes(0x00FF8000u, 0x000080FFu, 128) == 0x007F8080u);
+}
+
 TEST(BlendedStrip, WorkedBlendValuesAndByteThreePerFamily) {
     // Destination bytes d with byte 3 0x5A, source bytes s at alpha a. The strips keep byte 3
     // at every alpha; the partial triangles of the 2DI entries store an opaque colour word

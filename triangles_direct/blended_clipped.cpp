@@ -46,12 +46,12 @@ void fill_clipped_patterned_colorized_triangle_direct_blend(ZT_Renderer_Data* re
 
 void fill_clipped_gouraud_triangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                 partial_triangle_request const& request, ZT_Int_XY origin) {
-    fill_clipped<no_depth, blended_gouraud_shade, false, false>(renderer, rendition, request, origin);
+    fill_clipped<no_depth, blended_gouraud_lanes, false, false>(renderer, rendition, request, origin);
 }
 
 void fill_clipped_patterned_gouraud_triangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                           partial_triangle_request const& request, ZT_Int_XY origin) {
-    fill_clipped<no_depth, blended_gouraud_shade, false, true>(renderer, rendition, request, origin);
+    fill_clipped<no_depth, blended_gouraud_lanes, false, true>(renderer, rendition, request, origin);
 }
 
 void fill_clipped_colorized_triangle_direct_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
@@ -68,14 +68,14 @@ void fill_clipped_patterned_colorized_triangle_direct_depth_blend(ZT_Renderer_Da
 
 void fill_clipped_gouraud_triangle_direct_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                       partial_triangle_request const& request, ZT_Int_XY origin) {
-    fill_clipped<depth_test_16, blended_gouraud_shade, false, false>(renderer, rendition, request, origin);
+    fill_clipped<depth_test_16, blended_gouraud_lanes, false, false>(renderer, rendition, request, origin);
 }
 
 void fill_clipped_patterned_gouraud_triangle_direct_depth_blend(ZT_Renderer_Data* renderer,
                                                                 ZT_Rendition const& rendition,
                                                                 partial_triangle_request const& request,
                                                                 ZT_Int_XY origin) {
-    fill_clipped<depth_test_16, blended_gouraud_shade, false, true>(renderer, rendition, request, origin);
+    fill_clipped<depth_test_16, blended_gouraud_lanes, false, true>(renderer, rendition, request, origin);
 }
 
 // ---- 2DI entries without depth (case A, blending)

@@ -36,7 +36,7 @@ void draw_dci_gouraud_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_R
     };
     direct_strip_call call = prepare_direct_strip(r, rendition, false);
     with_face_fill(call.fill, call.target.pattern, [&]<class Pattern>() {
-        using K = direct_strip<no_depth, blended_gouraud_shade, Pattern, solid_short_spans<Pattern>>;
+        using K = direct_strip<no_depth, blended_gouraud_lanes, Pattern, solid_short_spans<Pattern>>;
         fill_gouraud_strip<K, near_flat_rule::against_first>(call.target, count, points, colors, flat);
     });
 }
@@ -78,7 +78,7 @@ void draw_dci_gouraud_polytriangle_direct_blend_depth(ZT_Renderer_Data* renderer
     };
     direct_strip_call call = prepare_direct_strip(r, rendition, true);
     with_face_fill(call.fill, call.target.pattern, [&]<class Pattern>() {
-        using K = direct_strip<depth_test_16, blended_gouraud_shade, Pattern, solid_short_spans<Pattern>>;
+        using K = direct_strip<depth_test_16, blended_gouraud_lanes, Pattern, solid_short_spans<Pattern>>;
         fill_gouraud_strip<K, near_flat_rule::pairwise>(call.target, count, points, colors, flat);
     });
 }
