@@ -40,7 +40,7 @@ struct dithered_channel_shade : no_interpolants {
 
 // Gouraud partial triangles keep full 16.16 span accumulators and shift each pixel's value,
 // in both cases (the strips without depth shift a span's start and step instead).
-using partial_gouraud_shade = mapped_gouraud_shade<channel_span_rule::shifted_per_pixel>;
+using partial_gouraud_shade = mapped_gouraud_lanes<channel_span_rule::shifted_per_pixel>;
 
 // Whether a solid flat partial triangle goes through the merge rule of drawing mode 20.
 enum class partial_flat_merge : uint8_t {
