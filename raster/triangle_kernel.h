@@ -8,10 +8,15 @@
 //   depth     no_depth, or depth_test_16 (17.15 steppers, stored depth >= new depth passes);
 //   shade     the colour of a pixel: constant_shade (one word or index per triangle),
 //             gouraud_direct_shade (three 16.16 channels), gouraud_direct_lanes (the same
-//             channels in one vector register: the direct gouraud strips), or a family's own;
+//             channels in one vector register, channel_lanes: what the direct gouraud strips
+//             draw with; the blended and mapped gouraud shades have lane forms too), or a
+//             family's own;
 //   pattern   solid_face, or face_pattern_fill<opaque> (raster/face_pattern.h);
 //   short     short_span_rule: whether spans of one and two pixels take their values straight
-//             from the edges (the solid paths of the unmasked strips) or by the general rule.
+//             from the edges (the solid paths of the unmasked strips) or by the general rule;
+//   vector    vector_spans: whether the commonest solid 32-bit spans may take the four- and
+//             eight-pixel paths of raster/triangle_spans_sse2.h (the tests' scalar reference
+//             turns them off).
 //
 // Walk (invariants of every instance):
 // - vertices are sorted by y, stably (equal y keep strip order); H = bottom.y - top.y, and a
