@@ -42,7 +42,8 @@ public:
 
     void run(uint32_t seed) {
         action_case which = cases[seed % 7];
-        int32_t width = pick(1, 40), height = pick(1, 40);
+        // wide enough, often, for spans on the eight-pixel path (32 pixels and more)
+        int32_t width = pick(1, 72), height = pick(1, 40);
         ZT_Int_XY origin{pick(-50, 50), pick(-50, 50)};
         test_host host(which, width, height, origin, false);
         if (chance(3)) {
