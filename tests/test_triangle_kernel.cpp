@@ -8,6 +8,7 @@
 #include "raster/blend_shades.h"
 #include "raster/triangle_kernel.h"
 #include "support/test_host.h"
+#include "support/triangle_helpers.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ using strip = triangle_policies<uint32_t, row_table_address<uint32_t, Depth::ena
                                 short_span_rule::from_edges, Vector>;
 
 // Draws the same random strips (reaching past the buffer's edges, so that edges are advanced over
-// skipped rows) with the four-pixel path allowed and Shade, and with the scalar loop only and
-// Reference, over the same random depth buffer, and compares both buffers.
+// skipped rows) with the vector paths that Vector allows and Shade, and with the scalar loop
+// only and Reference, over the same random depths and colours, and compares both buffers.
 template <class Depth, class Shade, class Reference = Shade, vector_spans Vector = vector_spans::allowed>
 void compare_paths(uint32_t seed) {
     using fast = strip<Depth, Shade, Vector>;
@@ -39,12 +40,7 @@ void compare_paths(uint32_t seed) {
             }
         std::vector<ZT_DCI_Point> points;
         std::vector<ZT_RGB32> colors;
-        for (int i = 0; i < 6; ++i) {
-            points.push_back({int32_t(random() % 87) - 10, int32_t(random() % 60) - 10, int32_t(random() % 65536)});
-            // Byte 2 alternates between low and high, so no triangle is near-flat.
-            colors.push_back(ZT_RGB32{uint8_t(random()), uint8_t(random()), uint8_t(i % 2 ? 200 + random() % 50 : random() % 50),
-                                      uint8_t(random())});
-        }
+        random_gouraud_strip(random, 67, 40, 6, points, colors);
         triangle_target ta = make_triangle_target(*a.renderer, a.rendition, true, 0);
         triangle_target tb = make_triangle_target(*b.renderer, b.rendition, true, 0);
         if constexpr (Shade::constant) {

@@ -205,12 +205,7 @@ void compare_mapped_lanes(uint32_t seed) {
         }
         std::vector<ZT_DCI_Point> points;
         std::vector<ZT_RGB32> colors;
-        for (int i = 0; i < 6; ++i) {
-            points.push_back({int32_t(random() % 73) - 10, int32_t(random() % 57) - 10, int32_t(random() % 65536)});
-            // Byte 2 alternates between low and high, so no triangle is near-flat.
-            colors.push_back(bytes(uint8_t(i % 2 ? 200 + random() % 50 : random() % 50), uint8_t(random()),
-                                   uint8_t(random())));
-        }
+        random_gouraud_strip(random, 53, 37, 6, points, colors);
         triangle_target ta = make_triangle_target(*a.renderer, a.rendition, Depth::enabled, 0);
         triangle_target tb = make_triangle_target(*b.renderer, b.rendition, Depth::enabled, 0);
         auto never = [](int32_t) { FAIL() << "random colours are not near-flat"; };

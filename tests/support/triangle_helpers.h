@@ -1,5 +1,5 @@
-// Helpers of the triangle tests: coverage strings, strips that tile a rectangle, and calls of
-// the direct strip actions.
+// Helpers of the triangle tests: coverage strings, strips that tile a rectangle, random gouraud
+// strips, and calls of the direct strip actions.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -8,6 +8,22 @@
 #include <vector>
 
 #include "support/test_host.h"
+
+// A random strip of `count` points over a width by height buffer, reaching 10 pixels past its
+// edges, with depths 0..65535 and random colours whose byte 2 alternates between low and high,
+// so that no triangle is near-flat by either rule.
+inline void random_gouraud_strip(std::mt19937& random, int32_t width, int32_t height, int count,
+                                 std::vector<ZT_DCI_Point>& points, std::vector<ZT_RGB32>& colors) {
+    constexpr int32_t margin = 10;
+    points.clear();
+    colors.clear();
+    for (int i = 0; i < count; ++i) {
+        points.push_back({int32_t(random() % uint32_t(width + 2 * margin)) - margin,
+                          int32_t(random() % uint32_t(height + 2 * margin)) - margin, int32_t(random() % 65536)});
+        uint8_t const byte2 = uint8_t(i % 2 ? 200 + random() % 50 : random() % 50);
+        colors.push_back(ZT_RGB32{uint8_t(random()), uint8_t(random()), byte2, uint8_t(random())});
+    }
+}
 
 // The columns of device row y that hold anything but `background`, as 'X' and '.', left to right.
 inline std::string row_coverage(test_host const& host, int32_t y, uint32_t background = 0) {
