@@ -30,6 +30,15 @@ constexpr uint32_t blend_keeping_byte3(uint32_t destination, uint32_t source, ui
     return blend_color_bytes(destination, source, a) | (destination & byte3_mask);
 }
 
+// The word a gouraud pixel of bytes 2, 1, 0 `source` (byte 3 clear) and alpha a stores over
+// the destination: the destination itself at alpha 0, the source at 255, else the blend; the
+// destination's byte 3 in every case.
+constexpr uint32_t blend_gouraud_pixel(uint32_t destination, uint32_t source, uint32_t a) {
+    if (a == 0) return destination;
+    if (a == 255) return source | (destination & byte3_mask);
+    return blend_keeping_byte3(destination, source, a);
+}
+
 }  // namespace blend_detail
 
 enum class blend_opaque_rule : uint8_t {
@@ -107,8 +116,7 @@ struct blended_gouraud_shade {
         uint32_t const a = (uint32_t(s.alpha.value) >> 16) & 0xFF;
         if (a == 0) return *pixel;
         uint32_t const source = rgb::color(s.c, {}, pixel, row) & ~blend_detail::byte3_mask;
-        if (a == 255) return source | (*pixel & blend_detail::byte3_mask);
-        return blend_detail::blend_keeping_byte3(*pixel, source, a);
+        return blend_detail::blend_gouraud_pixel(*pixel, source, a);
     }
 };
 
@@ -126,11 +134,7 @@ struct blended_gouraud_lanes : channel_lanes<4> {
     struct triangle {};
     static uint32_t color(span const& s, triangle const&, uint32_t const* pixel, int32_t) {
         uint32_t const bytes = bytes_of(s);
-        uint32_t const a = bytes >> 24;
-        if (a == 0) return *pixel;
-        uint32_t const source = bytes & ~blend_detail::byte3_mask;
-        if (a == 255) return source | (*pixel & blend_detail::byte3_mask);
-        return blend_detail::blend_keeping_byte3(*pixel, source, a);
+        return blend_detail::blend_gouraud_pixel(*pixel, bytes & ~blend_detail::byte3_mask, bytes >> 24);
     }
 };
 

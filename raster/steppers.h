@@ -43,6 +43,20 @@ constexpr int32_t fixed_step(int32_t d, int32_t n, int fraction_bits) {
     }
 }
 
+// The right shift by which fixed_step divides for the counts 1, 2, 4 and 8 (0 to 3); -1 for
+// every other count (for the vector steppers, which shift all their lanes at once).
+constexpr int count_shift(int32_t n) { return n == 1 ? 0 : n == 2 ? 1 : n == 4 ? 2 : n == 8 ? 3 : -1; }
+// fixed_step shifts exactly for these counts: an arithmetic shift keeps -1 at -1 where a
+// division by n > 1 makes it 0.
+static_assert([] {
+    for (int32_t n = 1; n <= 16; ++n) {
+        int const k = count_shift(n);
+        bool const shifts = n == 1 || fixed_step(-1, n, 0) == -1;
+        if (shifts != (k >= 0) || (k >= 0 && fixed_step(1, n, 16) != 1 << (16 - k))) return false;
+    }
+    return true;
+}());
+
 // 16.16 stepper from start to end over n steps, started at the middle of the start unit.
 // Differences up to 2 x 16380 (both ends inside the limit rectangle) keep d << 16 in range.
 constexpr void init_stepper_16_16(stepper& s, int32_t start, int32_t end, int32_t n) {

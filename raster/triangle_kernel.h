@@ -250,31 +250,16 @@ struct channel_lanes {
         __m128i bytes = _mm_cvtsi32_si128(int32_t(color.word() & bytes_used));
         return vertex{_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero)};
     }
-    // fixed_step(d, n, 16) of each lane: shifts for 1, 2, 4 and 8, a division otherwise.
+    // fixed_step(d, n, 16) of each lane: shifts for 1, 2, 4 and 8, a division otherwise. Count
+    // is an int, or an integral_constant whose shift the compiler then knows.
     template <class Count>
     static __m128i lane_steps(__m128i d, Count n) {
-        auto divided = [&] {
-            alignas(16) int32_t v[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(v), d);
-            return _mm_setr_epi32(fixed_step(v[0], int32_t(n), 16), fixed_step(v[1], int32_t(n), 16),
-                                  fixed_step(v[2], int32_t(n), 16), Lanes == 4 ? fixed_step(v[3], int32_t(n), 16) : 0);
-        };
-        if constexpr (std::is_class_v<Count>) {
-            constexpr int32_t k = int32_t(Count::value);
-            if constexpr (k == 1) return _mm_slli_epi32(d, 16);
-            else if constexpr (k == 2) return _mm_slli_epi32(d, 15);
-            else if constexpr (k == 4) return _mm_slli_epi32(d, 14);
-            else if constexpr (k == 8) return _mm_slli_epi32(d, 13);
-            else return divided();
-        } else {
-            switch (int32_t(n)) {
-            case 1: return _mm_slli_epi32(d, 16);
-            case 2: return _mm_slli_epi32(d, 15);
-            case 4: return _mm_slli_epi32(d, 14);
-            case 8: return _mm_slli_epi32(d, 13);
-            default: return divided();
-            }
-        }
+        int const k = count_shift(int32_t(n));
+        if (k >= 0) return _mm_sll_epi32(d, _mm_cvtsi32_si128(16 - k));
+        alignas(16) int32_t v[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(v), d);
+        return _mm_setr_epi32(fixed_step(v[0], int32_t(n), 16), fixed_step(v[1], int32_t(n), 16),
+                              fixed_step(v[2], int32_t(n), 16), Lanes == 4 ? fixed_step(v[3], int32_t(n), 16) : 0);
     }
     static __m128i half() { return _mm_set1_epi32(0x8000); }
     // value + k * increment in each channel lane (wrapping): edges and spans moved past rows or
