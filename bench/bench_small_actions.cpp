@@ -6,7 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "frame/software_renderer.h"
+#include "frame/module_entry.h"
+#include "raster/software_renderer.h"
 
 namespace {
 

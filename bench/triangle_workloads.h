@@ -8,7 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "frame/software_renderer.h"
+#include "frame/module_entry.h"
+#include "raster/software_renderer.h"
 
 // A batch of strips drawn by one benchmark iteration: `strips` strips of `strip_points` points
 // one after the other, a colour per point (also the colorized strips' per-triangle colours).

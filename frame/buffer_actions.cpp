@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frame/software_renderer.h"
+#include "raster/software_renderer.h"
 #include "raster/handles.h"
 
 namespace {

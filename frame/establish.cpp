@@ -1,5 +1,5 @@
 #include "frame/action_table.h"
-#include "frame/software_renderer.h"
+#include "raster/software_renderer.h"
 #include "raster/handles.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "frame/small_actions.h"
-#include "frame/software_renderer.h"
+#include "raster/software_renderer.h"
 #include "raster/direct_blend.h"
 #include "raster/mask_cursors.h"
 

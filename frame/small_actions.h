@@ -2,6 +2,7 @@
 #pragma once
 #include <zorvav/zorvav.h>
 
+#include "raster/dots.h"
 #include "raster/mask_cache.h"
 
 // ---- polygons: turned into triangles for the renderer's polytriangle slots
@@ -22,13 +23,6 @@ struct polygon_triangle_context {
 // 2D or DC polytriangle slot, colorized with the single-colour flag when a colour is given.
 void forward_polygon_triangle_2d(ZT_Point const& a, ZT_Point const& b, ZT_Point const& c, void* user);
 void forward_polygon_triangle_dc(ZT_Point const& a, ZT_Point const& b, ZT_Point const& c, void* user);
-
-// ---- dots
-
-void draw_dci_dot_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* point, ZT_RGB32 const* color);
-void draw_dci_dot_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* point, ZT_RGB32 const* color);
-void draw_dci_dot_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* point, ZT_RGB32 const* color);
-void draw_dci_dot_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* point, ZT_RGB32 const* color);
 
 // ---- images, and their twins through the clip mask of the mask cache's head entry
 

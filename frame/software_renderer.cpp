@@ -1,4 +1,5 @@
-#include "frame/software_renderer.h"
+#include "frame/module_entry.h"
+#include "raster/software_renderer.h"
 
 #include <new>
 

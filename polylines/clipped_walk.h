@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <type_traits>
 
-#include "frame/software_renderer.h"
+#include "raster/software_renderer.h"
 #include "polylines/clipped_segments.h"
 #include "polylines/line_walker.h"
 #include "raster/color_cube.h"

@@ -51,7 +51,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "frame/software_renderer.h"
+#include "raster/software_renderer.h"
 #include "raster/color_cube.h"
 #include "raster/mask_cursors.h"
 #include "raster/steppers.h"

@@ -21,15 +21,15 @@
 
 #include <type_traits>
 
-#include "frame/small_actions.h"
-#include "frame/software_renderer.h"
 #include "polylines/clipped_segments.h"
 #include "polylines/line_walker.h"
 #include "polylines/polylines.h"
 #include "raster/clip_segment.h"
 #include "raster/debug_counters.h"
+#include "raster/dots.h"
 #include "raster/handles.h"
 #include "raster/mask_cache.h"
+#include "raster/software_renderer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "frame/software_renderer.h"
+#include "raster/software_renderer.h"
 
 // The four cube entries nearest to one colour and the dither thresholds between them. A
 // rasterizer makes them once per colour (per triangle, or per strip of one colour) and picks

@@ -4,7 +4,7 @@
 #include "raster/debug_counters.h"
 #include "raster/mask_cache.h"
 
-#include "frame/software_renderer.h"
+#include "raster/software_renderer.h"
 
 // Made after the other fall-backs: when the rendition's complex clip region has a mask, the
 // masked twin draws the strip; when its mask could not be made, nothing is drawn. Returns true

@@ -4,7 +4,7 @@
 #pragma once
 #include <type_traits>
 
-#include "frame/software_renderer.h"
+#include "raster/software_renderer.h"
 #include "raster/face_pattern.h"
 #include "raster/handles.h"
 #include "raster/point_rounding.h"

@@ -10,7 +10,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "frame/software_renderer.h"
+#include "raster/software_renderer.h"
 #include "raster/wrap.h"
 
 // ---- steppers

@@ -10,7 +10,7 @@
 
 #include <type_traits>
 
-#include "frame/software_renderer.h"
+#include "raster/software_renderer.h"
 #include "raster/debug_counters.h"
 #include "raster/face_pattern.h"
 #include "raster/handles.h"

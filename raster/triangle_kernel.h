@@ -36,7 +36,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "frame/software_renderer.h"
+#include "raster/software_renderer.h"
 #include "raster/debug_counters.h"
 #include "raster/face_pattern.h"
 #include "raster/steppers.h"

@@ -3,7 +3,7 @@
 // entries, which round their float points to integers and call their 2DI or DCI twin.
 #include <type_traits>
 
-#include "frame/software_renderer.h"
+#include "raster/software_renderer.h"
 #include "raster/face_pattern.h"
 #include "raster/handles.h"
 #include "raster/point_rounding.h"

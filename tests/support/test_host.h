@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "frame/action_table.h"
-#include "frame/software_renderer.h"
+#include "frame/module_entry.h"
+#include "raster/software_renderer.h"
 
 // A block of memory whose end abuts an inaccessible page, and with one before it, so that an
 // overrun of a buffer faults at once.

@@ -2,10 +2,10 @@
 //
 // The host may pass any point: one outside the buffer writes nothing. The depth-tested dots
 // clamp z to 0..65535 before the test, as the triangle and polyline families do.
-#include "frame/small_actions.h"
-#include "frame/software_renderer.h"
+#include "raster/dots.h"
 #include "raster/color_cube.h"
 #include "raster/mask_cursors.h"
+#include "raster/software_renderer.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// The renderer object that the module builds for the host.
+// The renderer object that the module builds for the host: the record every action reads
+// (buffers, origin, window size, colour cube, mask cache). Its virtual operations live in frame/.
 #pragma once
 #include <zorvav/zorvav.h>
 
@@ -66,5 +67,3 @@ void* option_pointer_value(ZT_Option const* option, int index);
 
 // Empty clean-up step; ignores any address it is given.
 void no_operation(void const* = nullptr);
-
-extern "C" __attribute__((visibility("default"))) ZT_Renderer_Data* ZD_Renderer(ZT_Renderer_Data* const* parent);
