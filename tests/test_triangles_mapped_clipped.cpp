@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "raster/debug_counters.h"
 #include "support/clip_regions.h"
 #include "support/clipped_helpers.h"
+#include "support/dither_thresholds.h"
 #include "support/mapped_helpers.h"
 #include "support/triangle_helpers.h"
 #include "triangles_mapped/clipped_mapped.h"
@@ -295,19 +297,24 @@ TEST(MappedPartialTriangle, OneColourTrianglesMapEachChannelWithAHalfLevelOfRoun
     // Cube of 5 levels (scale 4) from 16, multipliers 25, 5, 1. Byte 2 = 100: c * S = 400, level
     // 1 and fraction 144/256; v = 400 * 256 + 128 goes up a level where the threshold d is at
     // least 65536 - 144 * 256 - 128 = 28544. Bytes 1 and 0 are 0 and 64 (level 0 and level 1,
-    // no fraction). One row of the worked triangle, with the dither thresholds of its pixels.
-    for (auto const& p : partial_rasterizers) {
-        if (p.k != kind::colorized || p.patterned) continue;
-        SCOPED_TRACE(p.name);
-        clipped_host host(p.depth, 8, 8);
-        prepare_partial(host, p);
-        points_t points{{0, 0, 0}, {8, 0, 0}, {0, 8, 0}};
-        fill_one(host, p, points, {bytes(100, 0, 64)});
-        for (int32_t x = 0; x < 7; ++x) {
-            uint8_t const* pixel = host.renderer->color_image->rows_up[1] + x;
-            uint16_t d = dither_threshold(1, pixel);
-            int level2 = d >= 28544 ? 2 : 1;
-            EXPECT_EQ(host.index(x, 1), 16 + level2 * 25 + 1) << x << " threshold " << d;
+    // no fraction). One row of the worked triangle, with the dither thresholds of its pixels:
+    // the host's own, and every cell at either side of 28544, which only the + 128 tells apart.
+    for (int32_t every : {-1, 28543, 28544}) {
+        std::optional<scoped_dither_thresholds> chosen;
+        if (every >= 0) chosen.emplace(uint16_t(every));
+        for (auto const& p : partial_rasterizers) {
+            if (p.k != kind::colorized || p.patterned) continue;
+            SCOPED_TRACE(testing::Message() << p.name << " thresholds " << every);
+            clipped_host host(p.depth, 8, 8);
+            prepare_partial(host, p);
+            points_t points{{0, 0, 0}, {8, 0, 0}, {0, 8, 0}};
+            fill_one(host, p, points, {bytes(100, 0, 64)});
+            for (int32_t x = 0; x < 7; ++x) {
+                uint8_t const* pixel = host.renderer->color_image->rows_up[1] + x;
+                uint16_t d = dither_threshold(1, pixel);
+                int level2 = d >= 28544 ? 2 : 1;
+                EXPECT_EQ(host.index(x, 1), 16 + level2 * 25 + 1) << x << " threshold " << d;
+            }
         }
     }
 }
