@@ -69,8 +69,11 @@ void read_buffer(ZT_Renderer_Data* renderer, ZT_Shared_Image const* buffer, int3
         release_reference(*image);
         return;
     }
+    // Only an image laid out as the read makes it is reused: rows are written w x b bytes apart.
     ZT_Shared_Image* held = image->get();
-    if (held && (held->width != w || held->height != h || held->format != own_format)) release_reference(*image);
+    if (held && (held->width != w || held->height != h || held->format != own_format ||
+                 held->bytes_per_row != w * bytes_per_pixel))
+        release_reference(*image);
     if (handle_is_null(*image)) {
         auto* made = new ZT_Shared_Image(int32_t(w), int32_t(h), own_format, int32_t(w * bytes_per_pixel));
         if (!made) return;

@@ -10,6 +10,16 @@ bool image_matches(ZT_Shared_Image const* image, int32_t width, int32_t height, 
            int64_t(image->bytes_per_row) * 8 >= int64_t(width) * ZT_Shared_Image::bits_per_pixel(format);
 }
 
+// The host object of class T that an option's pointer value holds, or null. Only a value that
+// holds a count of a host object is looked at: a plain pointer, or an object of another class,
+// is nothing to adopt.
+template <class T>
+T* option_object(ZT_Option const* option) {
+    auto* held = static_cast<ZT_Object*>(option_pointer_value(option, 0));
+    if (!held || !option->value->holds_object) return nullptr;
+    return dynamic_cast<T*>(held);
+}
+
 }  // namespace
 
 int ZT_Software_Renderer::establish() {
@@ -32,7 +42,7 @@ int ZT_Software_Renderer::establish() {
     ZT_Palette const& palette = options.palette();
     if (palette.body && palette.body->cube) color_cube = *palette.body->cube;
 
-    if (auto* adopted = static_cast<ZT_Shared_Image*>(option_pointer_value(current_option_handles[option_color_buffer], 0)))
+    if (auto* adopted = option_object<ZT_Shared_Image>(current_option_handles[option_color_buffer]))
         assign_handle_pointer(color_image, adopted);
 
     // Every colour system other than direct installs the mapped actions, so it needs the mapped
@@ -82,20 +92,21 @@ void ZT_Software_Renderer::establish_mask_cache(ZT_Option_Table*) {
         release_reference(mask_cache);
         return;
     }
-    ZT_Option const* option = current_option_handles[option_mask_cache];
-    auto* held = static_cast<ZT_Object*>(option_pointer_value(option, 0));
-    if (held && option->value->holds_object) {
-        if (auto* supplied = dynamic_cast<::mask_cache*>(held)) {
-            assign_handle_pointer(mask_cache, supplied);
-            clear_mask_cache(*mask_cache);
-            return;
-        }
+    if (auto* supplied = option_object<::mask_cache>(current_option_handles[option_mask_cache])) {
+        assign_handle_pointer(mask_cache, supplied);
+        clear_mask_cache(*mask_cache);
+        return;
     }
     {
         std::lock_guard<std::recursive_mutex> lock(ZORVA.host_lock);
         assign_handle_pointer(mask_cache, new_mask_cache());
     }
-    if (handle_is_null(mask_cache)) return;
+    if (handle_is_null(mask_cache)) {
+        // No cache could be made: a failure is not the absence of a mask, so primitives of a
+        // complex clip region must draw nothing rather than unmasked.
+        assign_handle_pointer(mask_cache, mask_cache_without_room());
+        return;
+    }
     if (ZT_Option* own = own_option_handles[option_mask_cache])
         own->set(ZT_Option_Value(static_cast<ZT_Object*>(mask_cache.get())));
     update_current_options();

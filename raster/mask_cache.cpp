@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #include "raster/debug_counters.h"
 #include "raster/handles.h"
@@ -139,6 +140,17 @@ mask_cache* new_mask_cache() { return make_mask_cache(mask_cache_capacity); }
 mask_cache* clone_mask_cache(mask_cache const& cache) { return make_mask_cache(cache.capacity); }
 
 void clear_mask_cache(mask_cache& cache) { delete_mask_entries(cache); }
+
+// Made in static storage on first use, needing no allocation; never destroyed.
+mask_cache* mask_cache_without_room() {
+    static mask_cache* const cache = [] {
+        alignas(mask_cache) static unsigned char storage[sizeof(mask_cache)];
+        auto* made = ::new (storage) mask_cache(0);
+        add_ref_handle(made);
+        return made;
+    }();
+    return cache;
+}
 
 void link_mask_entry_front(mask_cache& cache, mask_entry& entry) {
     entry.prev = nullptr;

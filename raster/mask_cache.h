@@ -124,3 +124,9 @@ mask_cache* new_mask_cache();
 mask_cache* clone_mask_cache(mask_cache const& cache);
 // Deletes every entry and empties the list; the capacity stays.
 void clear_mask_cache(mask_cache& cache);
+// The cache a renderer holds while "Use Mask" is on but no cache could be made. It has room for
+// no mask, so every lookup of a complex clip region fails as a failed build does and such
+// primitives draw nothing, while renditions without a region draw as usual. One instance
+// serves every renderer and lookups never change it; it holds a count of its own, so releasing
+// it never frees it.
+mask_cache* mask_cache_without_room();

@@ -41,6 +41,11 @@ TEST(Update, BlitsTheRectangleAtItsScreenPosition) {
     moved.renderer->update({5, 6, 7, 8});
     EXPECT_EQ(moved.blits[0].screen_x, 35);
     EXPECT_EQ(moved.blits[0].screen_y, 40 + 100 - 1 - 8);
+
+    // The height is that of the current options when update runs, not the last establish's.
+    host.options().set_window_size({100, 60});
+    host.renderer->update({0, 9, 0, 9});
+    EXPECT_EQ(host.blits[1].screen_y, 60 - 1 - 9);
 }
 
 TEST(BufferActions, ClearsAndFillsCoverExactlyTheClipRectangle) {
@@ -128,6 +133,14 @@ TEST(BufferActions, WriteDepthRowsCopiesDownwardRowsAndClips) {
     write_depth_rows_16(host.renderer, host.rendition, &s2, &e2, 8, wide);
     EXPECT_EQ(host.depth(13, 24), 201);  // source row 2 lands on y = 24
     EXPECT_EQ(host.depth(15, 20), 603);
+    // An end above the start: the first row alone is written, from the first source row.
+    host.fill_depths(7);
+    ZT_DCI_Point below{11, 21, 0}, above{14, 23, 0};
+    write_depth_rows_16(host.renderer, host.rendition, &below, &above, 10, source);
+    std::vector<uint16_t> expected(30, 7);  // rows y = 24 down to 20, columns x = 10..15
+    for (int c = 0; c < 4; ++c) expected[3 * 6 + 1 + c] = uint16_t(c + 1);
+    EXPECT_EQ(host.depth_snapshot(), expected);
+
     ZT_DCI_Point empty_end{12, 20, 0};
     host.fill_depths(7);
     write_depth_rows_16(host.renderer, host.rendition, &s2, &empty_end, 8, wide);  // width 0
@@ -174,6 +187,23 @@ TEST(BufferActions, ReadsMakeReuseAndEmptyImages) {
     ZT_DCI_Point reversed{13, 21, 0};
     read_color_buffer_direct(host.renderer, host.rendition, &reversed, &tl, &own, &image);
     EXPECT_FALSE(image);
+}
+
+// A caller's image of the right size and format whose rows are padded is re-created, so every
+// row of the result lies where its row table says.
+TEST(BufferActions, ReadsRemakeImagesWithOtherRowLayouts) {
+    test_host host(A, 4, 4);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x) host.set_pixel(x, y, uint32_t(x * 100 + y));
+    ZT_Image_Handle image(new ZT_Shared_Image(3, 2, ZT_FORMAT_RGB32, 16));
+    int32_t own = ZT_FORMAT_OWN;
+    ZT_DCI_Point tl{0, 3, 0}, br{2, 2, 0};
+    read_color_buffer_direct(host.renderer, host.rendition, &tl, &br, &own, &image);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->bytes_per_row, 12);
+    for (int32_t row = 0; row < 2; ++row)
+        for (int32_t x = 0; x < 3; ++x)
+            EXPECT_EQ(reinterpret_cast<uint32_t const*>(image->rows[row])[x], uint32_t(x * 100 + 3 - row)) << x << "," << row;
 }
 
 TEST(BufferActions, MappedAndDepthReads) {

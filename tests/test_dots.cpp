@@ -101,6 +101,27 @@ TEST(DitheredIndex, MappedDotsTakeTheColumnFromTheBufferAddress) {
     EXPECT_EQ(host.index(9, 0), 214);
 }
 
+TEST(DitheredIndex, MappedDotsTakeTheBufferRowAsTheirDitherRow) {
+    // Every pixel of an 8 by 8 window at origin (3, 5), so that device and buffer rows differ
+    // in their low three bits: the threshold is that of the buffer row and the pixel's byte
+    // address (16-byte aligned rows: the buffer column), with and without the depth test.
+    ZT_RGB32 const color = rgb(255, 128, 0);
+    for (action_case which : {B, D}) {
+        SCOPED_TRACE(int(which));
+        test_host host(which, 8, 8, {3, 5});
+        host.renderer->color_cube = cube_at(16);
+        host.rendition->clip->hidden_surface = 1;
+        if (which == D) host.fill_depths(0xFFFF);
+        for (int32_t y = 5; y < 13; ++y)
+            for (int32_t x = 3; x < 11; ++x) dot(host, x, y, 0, &color);
+        cube_candidates const k = make_cube_candidates(host.renderer->color_cube, color);
+        for (int32_t row = 0; row < 8; ++row)
+            for (int32_t column = 0; column < 8; ++column)
+                EXPECT_EQ(host.index(column + 3, row + 5), pick_cube_candidate(k, SHARED.dither[row][column]))
+                    << "buffer column " << column << ", row " << row;
+    }
+}
+
 // ---- dots
 
 TEST(Dots, DepthTestWithTiesAndClampedZ) {
@@ -266,6 +287,31 @@ TEST(MergeRule, ModeTwentyDotsInCaseB) {
         host.set_index(1, 1, c.old_index);
         dot(host, 1, 1, 0, nullptr);
         EXPECT_EQ(host.index(1, 1), c.expected);
+    }
+}
+
+// Index 16 drawn over 16 stays 16 in mode 20, on every flat path of the mapped colour system,
+// also with a cube palette whose entry 0 is the same black as cube entry 16 (so a merge would
+// find 0 first) and whether or not 0 is the background.
+TEST(MergeRule, AnIndexDrawnOverItselfStays) {
+    for (int32_t background : {0, 200}) {
+        SCOPED_TRACE(background);
+        test_host host(B, 8, 8);
+        host.options().set_palette(ZT_Palette::make_cube_palette({6, 6, 6}, 16));
+        host.establish();
+        host.mode().drawing_mode = ZT_DRAWING_MODE_MERGE;
+        host.color().background_index = background;
+        host.color().color_index = 16;
+        host.fill_indices(16);
+        ZT_DCI_Point const strip[] = {{0, 0, 0}, {8, 0, 0}, {0, 4, 0}, {8, 4, 0}};
+        ZT_DCI_Point const line[] = {{0, 5, 0}, {7, 5, 0}};
+        host.actions().draw_dci_polytriangle.function(host.renderer, host.rendition, 4, strip);
+        host.actions().draw_2di_polytriangle.function(host.renderer, host.rendition, 4, strip);
+        host.actions().draw_dci_polyline.function(host.renderer, host.rendition, 2, line);
+        host.actions().draw_2di_polyline.function(host.renderer, host.rendition, 2, line);
+        for (int32_t x = 0; x < 8; ++x) dot(host, x, 6, 0, nullptr);
+        EXPECT_EQ(host.color_snapshot(), std::vector<uint32_t>(64, 16));
+        EXPECT_EQ(merge_mapped_index(*host.renderer, 16, 16, host.rendition), 16);
     }
 }
 

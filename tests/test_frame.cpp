@@ -1,13 +1,19 @@
 // The renderer object, its options, establish and the action table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
 
 #include "frame/buffer_actions.h"
+#include "frame/small_actions.h"
+#include "polylines/polylines.h"
 #include "raster/handles.h"
 #include "support/test_host.h"
+#include "triangles_direct/triangles_direct.h"
+#include "triangles_mapped/triangles_mapped.h"
 
 namespace {
 
@@ -100,6 +106,203 @@ TEST(RendererObject, LoaderFindsTheOneExport) {
     pclose(nm);
     ASSERT_EQ(symbols.size(), 1u);
     EXPECT_EQ(symbols[0], "ZD_Renderer\n");
+}
+
+// ---- the action table, written out here independently of the module's own list
+
+namespace {
+
+// What establish must leave in one slot in each column of the table: A, A with blending, B
+// (with or without), C, C with blending, D, D with blending. KEPT: the slot keeps what it held.
+struct expected_slot {
+    char const* slot;
+    char const* functions[7];
+    bool (*holds)(ZT_Actions const& now, ZT_Actions const& before, ZT_Renderer_Data const* owner, int column);
+};
+
+#define KEPT nullptr
+#define ROW(slot, a, a_blend, b, c, c_blend, d, d_blend)                                                          \
+    expected_slot {                                                                                               \
+        #slot, {#a, #a_blend, #b, #c, #c_blend, #d, #d_blend},                                                    \
+            [](ZT_Actions const& now, ZT_Actions const& before, ZT_Renderer_Data const* owner, int column) {      \
+                using F = decltype(now.slot.function);                                                            \
+                F const by_column[7] = {a, a_blend, b, c, c_blend, d, d_blend};                                   \
+                if (!by_column[column])                                                                           \
+                    return now.slot.function == before.slot.function && now.slot.owner == before.slot.owner &&    \
+                           now.slot.enabled == before.slot.enabled;                                               \
+                return now.slot.function == by_column[column] && now.slot.owner == owner && now.slot.enabled == 1; \
+            }                                                                                                     \
+    }
+
+expected_slot const expected_table[] = {
+    ROW(draw_2d_polytriangle,
+        draw_2d_polytriangle_direct, draw_2d_polytriangle_direct_blend, draw_2d_polytriangle_mapped,
+        draw_2d_polytriangle_direct_depth, draw_2d_polytriangle_direct_depth_blend,
+        draw_2d_polytriangle_mapped_depth, draw_2d_polytriangle_mapped_depth),
+    ROW(draw_dc_polytriangle,
+        draw_dc_polytriangle_direct, draw_dc_polytriangle_direct_blend, draw_dc_polytriangle_mapped,
+        draw_dc_polytriangle_direct_depth, draw_dc_polytriangle_direct_blend_depth,
+        draw_dc_polytriangle_mapped_depth, draw_dc_polytriangle_mapped_depth),
+    ROW(draw_2di_polytriangle,
+        draw_2di_polytriangle_direct, draw_2di_polytriangle_direct_blend, draw_2di_polytriangle_mapped,
+        draw_2di_polytriangle_direct_depth, draw_2di_polytriangle_direct_depth_blend,
+        draw_2di_polytriangle_mapped_depth, draw_2di_polytriangle_mapped_depth),
+    ROW(draw_dci_polytriangle,
+        draw_dci_polytriangle_direct, draw_dci_polytriangle_direct_blend, draw_dci_polytriangle_mapped,
+        draw_dci_polytriangle_direct_depth, draw_dci_polytriangle_direct_blend_depth,
+        draw_dci_polytriangle_mapped_depth, draw_dci_polytriangle_mapped_depth),
+    ROW(draw_2d_colorized_polytriangle,
+        draw_2d_colorized_polytriangle_direct, draw_2d_colorized_polytriangle_direct_blend, draw_2d_colorized_polytriangle_mapped,
+        draw_2d_colorized_polytriangle_direct_depth, draw_2d_colorized_polytriangle_direct_depth_blend,
+        draw_2d_colorized_polytriangle_mapped_depth, draw_2d_colorized_polytriangle_mapped_depth),
+    ROW(draw_dc_colorized_polytriangle,
+        draw_dc_colorized_polytriangle_direct, draw_dc_colorized_polytriangle_direct_blend, draw_dc_colorized_polytriangle_mapped,
+        draw_dc_colorized_polytriangle_direct_depth, draw_dc_colorized_polytriangle_direct_blend_depth,
+        draw_dc_colorized_polytriangle_mapped_depth, draw_dc_colorized_polytriangle_mapped_depth),
+    ROW(draw_2di_colorized_polytriangle,
+        draw_2di_colorized_polytriangle_direct, draw_2di_colorized_polytriangle_direct_blend, draw_2di_colorized_polytriangle_mapped,
+        draw_2di_colorized_polytriangle_direct_depth, draw_2di_colorized_polytriangle_direct_depth_blend,
+        draw_2di_colorized_polytriangle_mapped_depth, draw_2di_colorized_polytriangle_mapped_depth),
+    ROW(draw_dci_colorized_polytriangle,
+        draw_dci_colorized_polytriangle_direct, draw_dci_colorized_polytriangle_direct_blend, draw_dci_colorized_polytriangle_mapped,
+        draw_dci_colorized_polytriangle_direct_depth, draw_dci_colorized_polytriangle_direct_blend_depth,
+        draw_dci_colorized_polytriangle_mapped_depth, draw_dci_colorized_polytriangle_mapped_depth),
+    ROW(draw_2d_gouraud_polytriangle,
+        draw_2d_gouraud_polytriangle_direct, draw_2d_gouraud_polytriangle_direct_blend, draw_2d_gouraud_polytriangle_mapped,
+        draw_2d_gouraud_polytriangle_direct_depth, draw_2d_gouraud_polytriangle_direct_depth_blend,
+        draw_2d_gouraud_polytriangle_mapped_depth, draw_2d_gouraud_polytriangle_mapped_depth),
+    ROW(draw_dc_gouraud_polytriangle,
+        draw_dc_gouraud_polytriangle_direct, draw_dc_gouraud_polytriangle_direct_blend, draw_dc_gouraud_polytriangle_mapped,
+        draw_dc_gouraud_polytriangle_direct_depth, draw_dc_gouraud_polytriangle_direct_blend_depth,
+        draw_dc_gouraud_polytriangle_mapped_depth, draw_dc_gouraud_polytriangle_mapped_depth),
+    ROW(draw_2di_gouraud_polytriangle,
+        draw_2di_gouraud_polytriangle_direct, draw_2di_gouraud_polytriangle_direct_blend, draw_2di_gouraud_polytriangle_mapped,
+        draw_2di_gouraud_polytriangle_direct_depth, draw_2di_gouraud_polytriangle_direct_depth_blend,
+        draw_2di_gouraud_polytriangle_mapped_depth, draw_2di_gouraud_polytriangle_mapped_depth),
+    ROW(draw_dci_gouraud_polytriangle,
+        draw_dci_gouraud_polytriangle_direct, draw_dci_gouraud_polytriangle_direct_blend, draw_dci_gouraud_polytriangle_mapped,
+        draw_dci_gouraud_polytriangle_direct_depth, draw_dci_gouraud_polytriangle_direct_blend_depth,
+        draw_dci_gouraud_polytriangle_mapped_depth, draw_dci_gouraud_polytriangle_mapped_depth),
+    ROW(draw_2d_textured_polytriangle,
+        KEPT, KEPT, KEPT,
+        draw_2d_textured_polytriangle_direct_depth, draw_2d_textured_polytriangle_direct_depth_blend,
+        draw_2d_textured_polytriangle_mapped_depth, draw_2d_textured_polytriangle_mapped_depth_blend),
+    ROW(draw_dc_textured_polytriangle,
+        KEPT, KEPT, KEPT,
+        draw_dc_textured_polytriangle_direct_depth, draw_dc_textured_polytriangle_direct_blend_depth,
+        draw_dc_textured_polytriangle_mapped_depth, draw_dc_textured_polytriangle_mapped_depth_blend),
+    ROW(draw_2di_textured_polytriangle,
+        KEPT, KEPT, KEPT,
+        draw_2di_textured_polytriangle_direct_depth, draw_2di_textured_polytriangle_direct_depth_blend,
+        draw_2di_textured_polytriangle_mapped_depth, draw_2di_textured_polytriangle_mapped_depth_blend),
+    ROW(draw_dci_textured_polytriangle,
+        KEPT, KEPT, KEPT,
+        draw_dci_textured_polytriangle_direct_depth, draw_dci_textured_polytriangle_direct_blend_depth,
+        draw_dci_textured_polytriangle_mapped_depth, draw_dci_textured_polytriangle_mapped_depth_blend),
+    ROW(draw_2di_polyline,
+        draw_2di_polyline_direct, draw_2di_polyline_direct, draw_2di_polyline_mapped,
+        draw_2di_polyline_direct_depth, draw_2di_polyline_direct_depth,
+        draw_2di_polyline_mapped_depth, draw_2di_polyline_mapped_depth),
+    ROW(draw_dci_polyline,
+        draw_dci_polyline_direct, draw_dci_polyline_direct, draw_dci_polyline_mapped,
+        draw_dci_polyline_direct_depth, draw_dci_polyline_direct_depth,
+        draw_dci_polyline_mapped_depth, draw_dci_polyline_mapped_depth),
+    ROW(draw_2di_colorized_polyline,
+        draw_2di_colorized_polyline_direct, draw_2di_colorized_polyline_direct, draw_2di_colorized_polyline_mapped,
+        draw_2di_colorized_polyline_direct_depth, draw_2di_colorized_polyline_direct_depth,
+        draw_2di_colorized_polyline_mapped_depth, draw_2di_colorized_polyline_mapped_depth),
+    ROW(draw_dci_colorized_polyline,
+        draw_dci_colorized_polyline_direct, draw_dci_colorized_polyline_direct, draw_dci_colorized_polyline_mapped,
+        draw_dci_colorized_polyline_direct_depth, draw_dci_colorized_polyline_direct_depth,
+        draw_dci_colorized_polyline_mapped_depth, draw_dci_colorized_polyline_mapped_depth),
+    ROW(draw_2di_gouraud_polyline,
+        draw_2di_gouraud_polyline_direct, draw_2di_gouraud_polyline_direct, draw_2di_gouraud_polyline_mapped,
+        draw_2di_gouraud_polyline_direct_depth, draw_2di_gouraud_polyline_direct_depth,
+        draw_2di_gouraud_polyline_mapped_depth, draw_2di_gouraud_polyline_mapped_depth),
+    ROW(draw_dci_gouraud_polyline,
+        draw_dci_gouraud_polyline_direct, draw_dci_gouraud_polyline_direct, draw_dci_gouraud_polyline_mapped,
+        draw_dci_gouraud_polyline_direct_depth, draw_dci_gouraud_polyline_direct_depth,
+        draw_dci_gouraud_polyline_mapped_depth, draw_dci_gouraud_polyline_mapped_depth),
+    ROW(draw_2d_polygon,
+        triangulate_2d_polygon, triangulate_2d_polygon, triangulate_2d_polygon,
+        triangulate_2d_polygon, triangulate_2d_polygon,
+        triangulate_2d_polygon, triangulate_2d_polygon),
+    ROW(draw_dc_polygon,
+        triangulate_dc_polygon, triangulate_dc_polygon, triangulate_dc_polygon,
+        triangulate_dc_polygon, triangulate_dc_polygon,
+        triangulate_dc_polygon, triangulate_dc_polygon),
+    ROW(draw_2di_polygon,
+        triangulate_2di_polygon, triangulate_2di_polygon, triangulate_2di_polygon,
+        triangulate_2di_polygon, triangulate_2di_polygon,
+        triangulate_2di_polygon, triangulate_2di_polygon),
+    ROW(draw_dci_polygon,
+        triangulate_dci_polygon, triangulate_dci_polygon, triangulate_dci_polygon,
+        triangulate_dci_polygon, triangulate_dci_polygon,
+        triangulate_dci_polygon, triangulate_dci_polygon),
+    ROW(draw_dci_dot,
+        draw_dci_dot_direct, draw_dci_dot_direct, draw_dci_dot_mapped,
+        draw_dci_dot_direct_depth, draw_dci_dot_direct_depth,
+        draw_dci_dot_mapped_depth, draw_dci_dot_mapped_depth),
+    ROW(draw_dci_rgb32_image,
+        draw_dci_rgb32_image_direct, draw_dci_rgb32_image_direct_blend, ZD_Standard_Draw_DCI_RGB32_Image,
+        draw_dci_rgb32_image_direct_depth, draw_dci_rgb32_image_direct_depth_blend,
+        ZD_Standard_Draw_DCI_RGB32_Image, ZD_Standard_Draw_DCI_RGB32_Image),
+    ROW(draw_dci_index8_image,
+        ZD_Standard_Draw_DCI_Index8_Image, ZD_Standard_Draw_DCI_Index8_Image, draw_dci_index8_image_mapped,
+        ZD_Standard_Draw_DCI_Index8_Image, ZD_Standard_Draw_DCI_Index8_Image,
+        draw_dci_index8_image_mapped_depth, draw_dci_index8_image_mapped_depth),
+    ROW(write_depth_rows,
+        KEPT, KEPT, KEPT,
+        write_depth_rows_16, write_depth_rows_16,
+        write_depth_rows_16, write_depth_rows_16),
+    ROW(read_color_buffer,
+        read_color_buffer_direct, read_color_buffer_direct, read_color_buffer_mapped,
+        read_color_buffer_direct, read_color_buffer_direct,
+        read_color_buffer_mapped, read_color_buffer_mapped),
+    ROW(read_depth_buffer,
+        KEPT, KEPT, KEPT,
+        read_depth_buffer_16, read_depth_buffer_16,
+        read_depth_buffer_16, read_depth_buffer_16),
+    ROW(fill_dc_rectangle,
+        fill_dc_rectangle_direct, fill_dc_rectangle_direct, fill_dc_rectangle_mapped,
+        fill_dc_rectangle_direct, fill_dc_rectangle_direct,
+        fill_dc_rectangle_mapped, fill_dc_rectangle_mapped),
+    ROW(clear_depth_buffer,
+        clear_depth_buffer_none, clear_depth_buffer_none, clear_depth_buffer_none,
+        clear_depth_buffer_16, clear_depth_buffer_16,
+        clear_depth_buffer_16, clear_depth_buffer_16),
+};
+
+#undef ROW
+#undef KEPT
+
+}  // namespace
+
+// Every cell of the table, after establish of a fresh renderer in each combination of depth
+// buffer, colour system and blending.
+TEST(ActionTable, EveryCellHoldsTheFunctionOfTheTableWrittenOut) {
+    struct column_case {
+        char const* name;
+        int32_t buffer_depth, color_system;
+        bool blending;
+        int column;
+    } const columns[] = {
+        {"A", 0, 1, false, 0}, {"A blending", 0, 1, true, 1}, {"B", 0, 0, false, 2}, {"B blending", 0, 0, true, 2},
+        {"C", 16, 1, false, 3}, {"C blending", 16, 1, true, 4}, {"D", 16, 0, false, 5}, {"D blending", 16, 0, true, 6},
+    };
+    EXPECT_EQ(std::size(expected_table), 34u);
+    for (column_case const& c : columns) {
+        SCOPED_TRACE(c.name);
+        test_host host(A, 8, 8, {0, 0}, false);
+        host.options().set_buffer_depth(c.buffer_depth);
+        host.options().set_color_system(c.color_system);
+        host.options().set_alpha_blending(c.blending);
+        ZT_Actions const before = host.actions();
+        host.establish();
+        for (expected_slot const& row : expected_table)
+            EXPECT_TRUE(row.holds(host.actions(), before, host.renderer, c.column))
+                << row.slot << " should hold " << row.functions[c.column];
+    }
 }
 
 TEST(ActionTable, EachCaseInstallsOneFunctionPerSlotAndLeavesDashesAlone) {
@@ -200,6 +403,32 @@ TEST(Establish, AdoptsTheColourBufferOption) {
     EXPECT_EQ(image->reference_count, 3);  // ours, the option's, the renderer's
 }
 
+// The option is a plain pointer option: only a counted image in it is adopted. Anything else
+// is no image, and establish makes and publishes its own buffer: a plain pointer (even to an
+// image of the right size, or to zeroed memory that a count taken and dropped would "delete"),
+// or a host object of another class.
+TEST(Establish, AdoptsOnlyACountedImageFromTheColourBufferOption) {
+    ZT_Handle<ZT_Shared_Image> fitting(new ZT_Shared_Image(10, 6, ZT_FORMAT_RGB32));
+    alignas(16) unsigned char zeros[sizeof(ZT_Shared_Image)] = {};
+    ZT_Handle<ZT_String_Body> other(new ZT_String_Body("not an image"));
+    ZT_Option_Value const values[] = {ZT_Option_Value(static_cast<void*>(fitting.get())),
+                                      ZT_Option_Value(static_cast<void*>(zeros)),
+                                      ZT_Option_Value(static_cast<ZT_Object*>(other.get()))};
+    for (ZT_Option_Value const& value : values) {
+        test_host host(A, 10, 6, {0, 0}, false);
+        host.renderer->current_option_handles[option_color_buffer]->set(value);
+        host.establish();
+        EXPECT_EQ(host.image_callbacks, 1);
+        EXPECT_NE(host.renderer->color_image.get(), fitting.get());
+        ASSERT_TRUE(host.renderer->color_buffer_ready);
+        EXPECT_EQ(option_pointer_value(host.renderer->current_option_handles[option_color_buffer], 0),
+                  host.renderer->color_image.get());
+    }
+    EXPECT_EQ(std::count(zeros, zeros + sizeof zeros, 0), long(sizeof zeros));
+    EXPECT_EQ(fitting->reference_count, 1);
+    EXPECT_EQ(other->reference_count, 2);  // ours and the value's: no renderer kept one
+}
+
 TEST(Establish, AFailedOrWrongImageLeavesEveryActionDrawingNothing) {
     test_host host(C, 8, 8, {0, 0}, false);
     host.fail_image_callback = true;
@@ -216,6 +445,22 @@ TEST(Establish, AFailedOrWrongImageLeavesEveryActionDrawingNothing) {
     wrong.fail_image_callback = true;
     wrong.establish();
     EXPECT_FALSE(wrong.renderer->color_buffer_ready);
+}
+
+// The depth buffer is on from a buffer depth of 1.
+TEST(Establish, ABufferDepthOfOneOrMoreTurnsTheDepthBufferOn) {
+    for (int32_t depth : {-1, 0, 1, 2, 16}) {
+        SCOPED_TRACE(depth);
+        test_host host(A, 6, 4, {0, 0}, false);
+        host.options().set_buffer_depth(depth);
+        host.establish();
+        bool on = depth >= 1;
+        EXPECT_EQ(bool(host.renderer->depth_image), on);
+        EXPECT_EQ(host.renderer->depth_buffer_ready, on);
+        EXPECT_EQ(host.actions().clear_depth_buffer.function, on ? &clear_depth_buffer_16 : &clear_depth_buffer_none);
+        EXPECT_EQ(host.actions().draw_dci_polytriangle.function,
+                  on ? &draw_dci_polytriangle_direct_depth : &draw_dci_polytriangle_direct);
+    }
 }
 
 TEST(Establish, OriginAndColourCube) {

@@ -445,3 +445,74 @@ TEST(EstablishMask, TakesOverACacheSuppliedThroughTheOption) {
     EXPECT_NE(r.mask_cache.get(), supplied.get());
     EXPECT_EQ(option_cache(r.current_option_handles[option_mask_cache]), r.mask_cache.get());
 }
+
+namespace {
+
+// Every action of a case that draws through the clip mask, each drawing a few pixels of the
+// rendition's colour near the middle of an 8 by 8 window.
+void draw_each_masked_action(test_host& h) {
+    ZT_Actions& a = h.actions();
+    ZT_Software_Renderer* r = h.renderer;
+    ZT_DCI_Point const strip[] = {{1, 1, 0}, {6, 1, 0}, {1, 6, 0}, {6, 6, 0}};
+    ZT_DCI_Point const line[] = {{1, 3, 0}, {6, 3, 0}};
+    ZT_DCI_Point const dot{4, 5, 0};
+    a.draw_dci_polytriangle.function(r, h.rendition, 4, strip);
+    a.draw_2di_polytriangle.function(r, h.rendition, 4, strip);
+    a.draw_dci_polyline.function(r, h.rendition, 2, line);
+    a.draw_2di_polyline.function(r, h.rendition, 2, line);
+    a.draw_dci_dot.function(r, h.rendition, &dot, nullptr);
+    ZT_DCI_Point const start{2, 6, 0}, end{5, 4, 0};
+    ZT_RGB32 words[12];
+    for (ZT_RGB32& w : words) w = ZT_RGB32::from_word(0xFF102030);
+    uint8_t const indices[12] = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    if (r->color_image->format == ZT_FORMAT_RGB32)
+        a.draw_dci_rgb32_image.function(r, h.rendition, &start, &end, 16, words, 0, ZT_Packing{});
+    else
+        a.draw_dci_index8_image.function(r, h.rendition, &start, &end, 4, indices);
+}
+
+}  // namespace
+
+// A cache that cannot be made is not the absence of a mask: with "Use Mask" on, every action
+// that draws through the mask draws nothing for a rendition with a complex clip region (as for
+// a mask that cannot be built), and draws as usual for one without. The depth-tested dots
+// never consult the mask, so they still draw.
+TEST(EstablishMask, ACacheThatCannotBeMadeDrawsNothingInAComplexRegion) {
+    for (action_case which : {A, B, C, D}) {
+        SCOPED_TRACE(int(which));
+        bool depth = which & (C | D);
+        auto prepare = [&](test_host& h) {
+            h.rendition->clip->hidden_surface = 1;
+            h.color().color = ZT_RGB32::from_word(0xFF405060);
+            h.color().color_index = 7;
+            if (depth) h.fill_depths(0xFFFF);
+        };
+        test_host plain(which, 8, 8);  // no mask at all
+        prepare(plain);
+        draw_each_masked_action(plain);
+
+        test_host h(which, 8, 8);
+        ZT_Software_Renderer& r = *h.renderer;
+        set_use_mask(h, true);
+        zorvav_fail_object_allocations(true);
+        h.establish();
+        zorvav_fail_object_allocations(false);
+        EXPECT_EQ(option_cache(r.own_option_handles[option_mask_cache]), nullptr);  // nothing published
+
+        prepare(h);
+        h.clip().clip_region = region_of({rectangle(0, 0, 8, 8)});
+        draw_each_masked_action(h);
+        int written = 0;
+        for (uint32_t v : h.color_snapshot()) written += v != 0;
+        EXPECT_EQ(written, depth ? 1 : 0) << h.picture();
+
+        h.clip().clip_region = region_handle();
+        draw_each_masked_action(h);
+        EXPECT_EQ(h.color_snapshot(), plain.color_snapshot());
+
+        // Once a cache can be made, masks are built again.
+        h.establish();
+        EXPECT_EQ(r.mask_cache->capacity, 4);
+        EXPECT_EQ(option_cache(r.own_option_handles[option_mask_cache]), r.mask_cache.get());
+    }
+}

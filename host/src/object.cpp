@@ -1,5 +1,6 @@
 #include <zorvav/zorvav.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -67,7 +68,14 @@ ZT_Object::ZT_Object(ZT_Object const&) : serial_number(zorvav_next_serial()) {}
 ZT_Object::~ZT_Object() = default;
 ZT_Object* ZT_Object::clone() const { return nullptr; }
 
-void* ZT_Object::operator new(std::size_t size) noexcept { return std::malloc(size); }
+static std::atomic<bool> object_allocations_fail{false};
+
+void zorvav_fail_object_allocations(bool fail) { object_allocations_fail = fail; }
+
+void* ZT_Object::operator new(std::size_t size) noexcept {
+    if (object_allocations_fail) return nullptr;
+    return std::malloc(size);
+}
 void ZT_Object::operator delete(void* p) noexcept { std::free(p); }
 
 void zorvav_add_ref(ZT_Object* object) {

@@ -57,6 +57,9 @@ extern ZORVAV_API Shared_Global SHARED;
 ZORVAV_API void zorvav_add_ref(ZT_Object* object);
 ZORVAV_API void zorvav_release(ZT_Object* object);
 ZORVAV_API int32_t zorvav_next_serial();
+// While on, every host object allocation (ZT_Object::operator new) fails and returns null, as
+// when memory is exhausted: lets a host see how renderers cope with it.
+ZORVAV_API void zorvav_fail_object_allocations(bool fail);
 
 template <class T>
 class ZT_Handle {
