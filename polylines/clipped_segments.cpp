@@ -1,6 +1,5 @@
-// Clipped-segment setup: run-slice starts, clip-edge rows, the drawing rectangle, the mapped
-// gouraud loaders, and the two flat families without depth (direct, and mapped through the
-// mode-20 merge rule).
+// Clipped-segment setup: the drawing rectangle, the mapped gouraud loaders, and the two flat
+// families without depth (direct, and mapped through the mode-20 merge rule).
 #include "polylines/clipped_segments.h"
 
 #include <algorithm>
@@ -9,83 +8,6 @@
 #include "raster/clip_segment.h"
 
 using namespace clipped;
-
-// ---- run-slice starts: fraction := 0xFFFF or 0, then a half-slope term. With s the slope,
-// (s >> 1) - s = (-s) >> 1, so each clipped form is its vertex form less one slope.
-
-namespace {
-void start_run_slice(segment_stepper& s, int32_t fraction, int32_t term) {
-    set_accumulator(s.x, accumulator_column(s.x.value), fraction);
-    s.x.value = wrap::add(s.x.value, term);
-}
-int32_t half(int32_t v) { return wrap::shr(v, 1); }
-}  // namespace
-
-void start_run_slice_pp(segment_stepper& s) { start_run_slice(s, 0xFFFF, half(s.x.step)); }
-void start_run_slice_nn(segment_stepper& s) {
-    start_run_slice(s, 0xFFFF, wrap::sub(-0x10000, half(wrap::neg(s.x.step))));
-}
-void start_run_slice_pn(segment_stepper& s) { start_run_slice(s, 0, wrap::add(half(s.x.step), 0x10000)); }
-void start_run_slice_np(segment_stepper& s) { start_run_slice(s, 0, wrap::neg(half(wrap::neg(s.x.step)))); }
-void start_run_slice_pp_clipped(segment_stepper& s) { start_run_slice(s, 0xFFFF, half(wrap::neg(s.x.step))); }
-void start_run_slice_nn_clipped(segment_stepper& s) { start_run_slice(s, 0xFFFF, wrap::sub(-0x10000, half(s.x.step))); }
-void start_run_slice_pn_clipped(segment_stepper& s) {
-    start_run_slice(s, 0, wrap::add(half(wrap::neg(s.x.step)), 0x10000));
-}
-void start_run_slice_np_clipped(segment_stepper& s) { start_run_slice(s, 0, wrap::neg(half(s.x.step))); }
-
-// ---- clip-edge rows
-
-namespace {
-
-// The row at which the segment of s meets the vertical edge at column edge. For the y-major
-// kinds the row is the first (entering) or last (leaving) whose pixel column, floor of
-// x0 + 0.5 + k * slope, lies on the rectangle's side of the edge; for the x-major kinds the row
-// whose run slice holds the edge column; for the diagonals x - x0 = +-(y - y0). The left edge
-// rounds toward the inside from the left, the right edge from the right (hence 0x8000 against
-// 0x8001 and 0x7FFF).
-int32_t edge_row(segment_stepper const& st, int32_t edge, bool left) {
-    int32_t const s = st.x.step, y0 = st.y0;
-    int32_t const d = wrap::shl(wrap::sub(edge, st.x0), 16);  // (edge - x0) * 65536
-    int32_t const columns = wrap::sub(edge, st.x0);
-    auto q = [s](int32_t numerator) { return wrap::div(numerator, s); };
-    switch (st.kind) {
-    case segment_nn_x_major: return y0 + q(wrap::add(wrap::neg(d), half(wrap::sub(-1, s))));
-    case segment_pn_x_major: return y0 - q(wrap::add(d, half(wrap::sub(s, 1))));
-    case segment_np_x_major: return y0 - q(wrap::add(wrap::neg(d), half(wrap::sub(1, s))));
-    case segment_pp_x_major: return y0 + q(wrap::add(d, half(wrap::add(s, 1))));
-    case segment_nn_diagonal: case segment_pp_diagonal: return y0 + columns;
-    case segment_pn_diagonal: case segment_np_diagonal: return y0 - columns;
-    case segment_nn_y_major:
-        return left ? y0 + q(wrap::add(wrap::neg(d), 0x8000)) : y0 + q(wrap::sub(wrap::neg(d), 0x8000)) - 1;
-    case segment_pn_y_major:
-        return left ? y0 - q(wrap::sub(d, 0x8001)) - 1 : y0 - q(wrap::add(d, 0x7FFF));
-    case segment_np_y_major:
-        return left ? y0 - q(wrap::add(wrap::neg(d), 0x8000)) : y0 - q(wrap::sub(wrap::neg(d), 0x8000)) + 1;
-    case segment_pp_y_major:
-        return left ? y0 + q(wrap::sub(d, 0x8001)) + 1 : y0 + q(wrap::add(d, 0x7FFF));
-    default: return y0;
-    }
-}
-
-// Leftward-down and rightward-up kinds meet the left edge at their bottom end, so the row is
-// raised to bottom there and lowered to top at the right edge; the other kinds the reverse.
-int32_t clamp_edge_row(segment_stepper const& st, ZT_Int_Rectangle const& c, int32_t row, bool left) {
-    bool bottom_side_left = st.kind <= 7 || st.kind >= 14;
-    return left == bottom_side_left ? std::max(row, c.bottom) : std::min(row, c.top);
-}
-
-}  // namespace
-
-int32_t row_at_left_clip_edge(segment_stepper const& s, ZT_Int_Rectangle const& clip) {
-    if (s.kind == segment_left || s.kind == segment_right) return clip.left;
-    return clamp_edge_row(s, clip, edge_row(s, clip.left, true), true);
-}
-
-int32_t row_at_right_clip_edge(segment_stepper const& s, ZT_Int_Rectangle const& clip) {
-    if (s.kind == segment_left || s.kind == segment_right) return clip.right;
-    return clamp_edge_row(s, clip, edge_row(s, clip.right, false), false);
-}
 
 // ---- the drawing rectangle
 

@@ -17,100 +17,10 @@
 
 #include <cstdint>
 
+#include "polylines/segment_kinds.h"
 #include "raster/color_cube.h"
 #include "raster/mask_cursors.h"
 #include "raster/steppers.h"
-
-// ---- clip codes of the clipped segments (computed by the front end against the rectangle)
-
-inline constexpr int16_t outcode_left = 1;    // x < left
-inline constexpr int16_t outcode_above = 2;   // y > top
-inline constexpr int16_t outcode_right = 4;   // x > right
-inline constexpr int16_t outcode_below = 8;   // y < bottom
-
-// 4 when x > right, else 1 when x < left; plus 2 when y > top, else 8 when y < bottom.
-constexpr int16_t polyline_outcode(ZT_Int_Rectangle const& r, ZT_DCI_Point const& p) {
-    int16_t code = p.x > r.right ? outcode_right : p.x < r.left ? outcode_left : 0;
-    return int16_t(code | (p.y > r.top ? outcode_above : p.y < r.bottom ? outcode_below : 0));
-}
-
-// ---- segment kinds
-
-// Kinds 5..10 walk downward (row - 1 per step), 11..16 upward. In each quadrant triple the
-// first is x-major, the second diagonal, the third y-major.
-enum segment_kind : int32_t {
-    segment_point = 0,
-    segment_left = 1,         // horizontal, dx < 0
-    segment_right = 2,        // horizontal, dx > 0
-    segment_down = 3,         // vertical, dy < 0
-    segment_up = 4,           // vertical, dy > 0
-    segment_nn_x_major = 5,   // dy < 0, dx < 0
-    segment_nn_diagonal = 6,
-    segment_nn_y_major = 7,
-    segment_pn_x_major = 8,   // dy < 0, dx > 0
-    segment_pn_diagonal = 9,
-    segment_pn_y_major = 10,
-    segment_np_x_major = 11,  // dy > 0, dx < 0
-    segment_np_diagonal = 12,
-    segment_np_y_major = 13,
-    segment_pp_x_major = 14,  // dy > 0, dx > 0
-    segment_pp_diagonal = 15,
-    segment_pp_y_major = 16,
-};
-
-// The kind of the segment from (x0, y0) by (dx, dy): sign of dy, sign of dx, then |dx| against
-// |dy|.
-constexpr segment_kind classify_segment(int32_t dx, int32_t dy) {
-    if (dy == 0) return dx == 0 ? segment_point : dx < 0 ? segment_left : segment_right;
-    if (dx == 0) return dy < 0 ? segment_down : segment_up;
-    int32_t base = dy < 0 ? (dx < 0 ? 5 : 8) : (dx < 0 ? 11 : 14);
-    int32_t adx = dx < 0 ? -dx : dx;
-    int32_t ady = dy < 0 ? -dy : dy;
-    return segment_kind(base + (adx > ady ? 0 : adx == ady ? 1 : 2));
-}
-
-constexpr bool kind_walks_down(int32_t kind) { return kind >= 5 && kind <= 10; }
-constexpr bool kind_is_x_major(int32_t kind) { return kind >= 5 && (kind - 5) % 3 == 0; }
-constexpr bool kind_is_diagonal(int32_t kind) { return kind >= 5 && (kind - 5) % 3 == 1; }
-constexpr bool kind_runs_right(int32_t kind) { return kind == 2 || (kind >= 8 && kind <= 10) || kind >= 14; }
-
-// ---- segment stepper
-
-// x: the 16.16 x accumulator (upper half the signed column) and the slope dx * 65536 / |dy|,
-// truncated toward zero. Diagonal kinds leave x unset; kinds 1..4 fill only x0 and y0.
-struct segment_stepper {
-    stepper x;
-    int32_t kind = 0;
-    int32_t x0 = 0;
-    int32_t y0 = 0;
-    int32_t rows = 0;  // |dy|
-};
-
-// The signed column in the upper half of a 16.16 accumulator.
-constexpr int32_t accumulator_column(int32_t value) { return int16_t(fixed_integer_part(value)); }
-
-// The accumulator's integer part := column (16 bits), its fraction := fraction.
-constexpr void set_accumulator(stepper& s, int32_t column, int32_t fraction) {
-    s.value = int32_t((uint32_t(column) << 16) | uint32_t(fraction & 0xFFFF));
-}
-
-// Run-slice starts of the x-major kinds (pp 14, nn 5, pn 8, np 11): the accumulator's integer
-// part holds x0; afterwards its integer part is where the first run ends (excluded). The
-// clipped forms are one slope earlier, so that advancing them by the rows to the first row
-// gives the end of the run of the row before the first row.
-void start_run_slice_pp(segment_stepper& s);
-void start_run_slice_nn(segment_stepper& s);
-void start_run_slice_pn(segment_stepper& s);
-void start_run_slice_np(segment_stepper& s);
-void start_run_slice_pp_clipped(segment_stepper& s);
-void start_run_slice_nn_clipped(segment_stepper& s);
-void start_run_slice_pn_clipped(segment_stepper& s);
-void start_run_slice_np_clipped(segment_stepper& s);
-
-// The row at which a sloped segment (kinds 5..16) crosses the left or right edge, limited to
-// the rectangle's rows on the side the walk enters or leaves; kinds 1 and 2 give the edge's x.
-int32_t row_at_left_clip_edge(segment_stepper const& s, ZT_Int_Rectangle const& clip);
-int32_t row_at_right_clip_edge(segment_stepper const& s, ZT_Int_Rectangle const& clip);
 
 // ---- cursors and segment records of the colorized and gouraud families
 //

@@ -17,20 +17,20 @@
 #include <cstdlib>
 #include <type_traits>
 
-#include "raster/software_renderer.h"
 #include "polylines/clipped_segments.h"
-#include "polylines/line_walker.h"
+#include "polylines/line_shades.h"
+#include "polylines/segment_kinds.h"
 #include "raster/color_cube.h"
 #include "raster/mask_cursors.h"
+#include "raster/software_renderer.h"
 #include "raster/steppers.h"
 
 namespace clipped {
 
 // ---- shades: the colour of a pixel
 //
-// The shades of the DCI line walker (polylines/line_walker.h): begin(n), advance(k), step() and
-// color(pixel, dither row, column). The clipped mapped families take the dither row from the
-// segment's row counter and the column from the pixel's byte address.
+// The shades of polylines/line_shades.h, and two of the clipped mapped families. These take the
+// dither row from the segment's row counter and the column from the pixel's byte address.
 
 using word_shade = constant_line_shade<uint32_t>;
 using index_shade = constant_line_shade<uint8_t>;

@@ -1,15 +1,15 @@
 // The line walker: the one segment walk behind every DCI polyline rasterizer of both colour
 // systems, with and without depth, through the row tables or through the clip mask.
 //
-// Interface (for every polyline family, clipped segments included):
+// Interface (for every DCI polyline family; the clipped segments walk by polylines/clipped_walk.h):
 //
 //   line_walker<Target, Shade>::walk(target, shade, z, p0, p1)
 //       walks the segment p0 -> p1 (device points; the target subtracts the origin) and draws
 //       its pixels, start pixel included, end pixel excluded. Before the walk it starts
 //       shade.begin(n) and, for depth targets, the 17.15 stepper z from p0.z to p1.z over n
-//       (both clamped to 0..65535, clamp_depth), n = major_length(dx, dy). Afterwards shade and z hold their end values, start + n x
-//       step, whether the segment was drawn or not (the final vertex of some families reads
-//       them).
+//       (both clamped to 0..65535, clamp_depth), n = major_length(dx, dy). Afterwards shade
+//       and z hold their end values, start + n x step, whether the segment was drawn or not
+//       (the final vertex of some families reads them).
 //   line_walker<Target, Shade>::plot(target, shade, z, p)
 //       one store at device point p with the shade's present value and z's present depth (the
 //       final vertex of most families); nothing when p lies outside the colour buffer.
@@ -26,9 +26,8 @@
 //   row tables, rows stepped by the stride) or mask_target<Pixel, Depth> (the clip mask of the
 //   mask cache's head entry, raster/mask_cursors.h). Both reject a segment with an end outside
 //   the colour buffer (nothing drawn; hostile input only, the callers pass inside points).
-//   Shade: the colour of a pixel and its per-pixel interpolants: begin(n), step(), advance(k),
-//   color(pixel pointer, buffer row, dither column). Constant shades (constant == true) let
-//   runs be filled as blocks.
+//   Shade: the colour of a pixel and its per-pixel interpolants (polylines/line_shades.h), given
+//   the buffer row as its dither row.
 //
 // Line model (invariants):
 // - classes in branch order: dy = 0 (empty when dx = 0, else horizontal), vertical, diagonal
@@ -37,8 +36,8 @@
 //   in the direction of dx, then on into the next row; every interpolant steps once after each
 //   pixel, drawn or not;
 // - y-major: 16.16 column accumulator from X0 + 0.5 by s = trunc(dx * 65536 / |dy|), lowered
-//   by the low 16 bits of -(s * dy) when dx < 0 and dy < 0, so that a segment and its reverse
-//   pick the same columns;
+//   when dx < 0 and dy < 0 so that a segment and its reverse pick the same columns
+//   (y_major_start, polylines/segment_kinds.h);
 // - x-major: one run slice per row from Y0 up to Y1 excluded, ending (excluded) at the integer
 //   part of a 16.16 accumulator whose start depends on the quadrant (run_slice_start), and a
 //   final run on row Y1 up to X1 excluded;
@@ -51,49 +50,13 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "raster/software_renderer.h"
-#include "raster/color_cube.h"
-#include "raster/mask_cursors.h"
-#include "raster/steppers.h"
-#include "raster/triangle_kernel.h"
-#include "raster/wrap.h"
+#include "polylines/line_shades.h"
 #include "polylines/polylines.h"
-
-// ---- line model arithmetic
-
-constexpr int32_t magnitude(int32_t v) { return v < 0 ? wrap::neg(v) : v; }
-
-// The pixel count of a segment, over which all its colour and depth steppers run: |dx| for
-// horizontal, x-major and diagonal segments, |dy| for vertical and y-major ones.
-constexpr int32_t major_length(int32_t dx, int32_t dy) { return std::max(magnitude(dx), magnitude(dy)); }
-
-// The 16.16 run-slice accumulator of an x-major segment from column x0 (dx over |dy| rows):
-// the integer part after k steps is the column where the run slice of row k stops.
-constexpr stepper run_slice_start(int32_t x0, int32_t dx, int32_t dy) {
-    stepper a;
-    int32_t rows = magnitude(dy);
-    if (dy < 0) {
-        if (dx > 0) start_run_slice_positive(a, x0, dx, rows);
-        else start_run_slice_negative(a, x0, dx, rows);
-        return a;
-    }
-    a.step = fixed_step(dx, rows, 16);
-    int32_t base = wrap::shl(x0, 16);
-    a.value = dx > 0 ? wrap::add(wrap::add(base, 0xFFFF), wrap::shr(a.step, 1))
-                     : wrap::add(base, wrap::shr(wrap::add(a.step, 1), 1));
-    return a;
-}
-
-// The 16.16 column accumulator of a y-major segment.
-constexpr stepper y_major_start(int32_t x0, int32_t x1, int32_t dy) {
-    stepper a;
-    init_stepper_16_16(a, x0, x1, magnitude(dy));
-    if (x1 < x0 && dy < 0) a.value = wrap::sub(a.value, wrap::neg(wrap::mul(a.step, dy)) & 0xFFFF);
-    return a;
-}
-
-// The column of a 16.16 accumulator: its upper half as a signed value.
-constexpr int32_t fixed_column(int32_t value) { return wrap::shr(value, 16); }
+#include "polylines/segment_kinds.h"
+#include "raster/mask_cursors.h"
+#include "raster/software_renderer.h"
+#include "raster/steppers.h"
+#include "raster/wrap.h"
 
 // Calls put(0), put(1), ..., put(count - 1): straight-line code entered by the count for up to
 // 16, a loop of 16 at a time before that.
@@ -249,123 +212,6 @@ struct mask_target {
     }
 };
 
-// ---- dither cells of the mapped shades
-
-// The threshold at the pixel's byte address (column = address & 7), row = buffer row & 7.
-struct address_dither {
-    static uint16_t threshold(uint8_t const* pixel, int32_t row, int32_t) { return dither_threshold(row, pixel); }
-};
-
-// The threshold of the walker's dither column (the run's cell, or a pixel's own x).
-struct cell_dither {
-    static uint16_t threshold(uint8_t const*, int32_t row, int32_t column) { return SHARED.dither[row & 7][column & 7]; }
-};
-
-// ---- shades
-
-// One value per segment: a direct colour word (all four bytes) or a mapped index.
-template <class Pixel>
-struct constant_line_shade {
-    static constexpr bool constant = true;
-    Pixel value{};
-    void begin(int32_t) {}
-    void step() {}
-    void advance(int32_t) {}
-    Pixel color(Pixel const*, int32_t, int32_t) const { return value; }
-};
-
-// The line colour index through the merge rule of drawing mode 20 (reads the pixel's index).
-struct merged_line_shade {
-    static constexpr bool constant = false;
-    ZT_Software_Renderer const* renderer;
-    ZT_Rendition const* rendition;
-    uint8_t index;
-    void begin(int32_t) {}
-    void step() {}
-    void advance(int32_t) {}
-    uint8_t color(uint8_t const* pixel, int32_t, int32_t) const {
-        return merge_mapped_index(*renderer, *pixel, index, *rendition);
-    }
-};
-
-// The four dither candidates of one colour, picked per pixel by its threshold.
-template <class Dither>
-struct candidate_line_shade {
-    static constexpr bool constant = false;
-    cube_candidates candidates{};
-    void begin(int32_t) {}
-    void step() {}
-    void advance(int32_t) {}
-    uint8_t color(uint8_t const* pixel, int32_t row, int32_t column) const {
-        return pick_cube_candidate(candidates, Dither::threshold(pixel, row, column));
-    }
-};
-
-// The three 16.16 channel steppers of a gouraud segment (bytes 2, 1, 0): from `from` to `to`
-// over n pixels, started at value + 0.5.
-inline void init_gouraud_steppers(stepper (&c)[3], int32_t const (&from)[3], int32_t const (&to)[3], int32_t n) {
-    for (int k = 0; k < 3; ++k) init_stepper_16_16(c[k], from[k], to[k], n);
-}
-// Written out, so that the channels stay in registers.
-inline void step_gouraud_steppers(stepper (&c)[3]) {
-    step_stepper(c[0]);
-    step_stepper(c[1]);
-    step_stepper(c[2]);
-}
-
-// The mapped gouraud index at threshold t: per channel the level is bits 16 to 23 of
-// (value >> 8, unsigned) + t; index = base + level 2 x step 2 + level 1 x step 1 + level 0,
-// all modulo 256.
-inline uint8_t gouraud_cube_dither_index(ZT_Color_Cube const& cube, stepper const (&c)[3], uint32_t t) {
-    auto level = [&](int k) { return uint8_t(((uint32_t(c[k].value) >> 8) + t) >> 16); };
-    return uint8_t(uint8_t(cube.base_index) + uint8_t(level(0) * uint8_t(cube.multiplier[0])) +
-                   uint8_t(level(1) * uint8_t(cube.multiplier[1])) + level(2));
-}
-
-// Channel steppers from the colours of a segment's two ends; the direct shade steps the
-// channel bytes, the mapped one the channel values byte x level scale.
-struct line_channels {
-    int32_t from[3] = {};
-    int32_t to[3] = {};
-    stepper c[3];
-    void begin(int32_t n) { init_gouraud_steppers(c, from, to, n); }
-    void step() { step_gouraud_steppers(c); }
-    void advance(int32_t n) {
-        for (stepper& s : c) advance_stepper_rows(s, n);
-    }
-};
-
-// Direct gouraud: byte k = bits 16 to 23 of channel k, byte 3 = 255 (the triangle kernel's
-// packing).
-struct gouraud_direct_line_shade : line_channels {
-    static constexpr bool constant = false;
-    void set(ZT_RGB32 a, ZT_RGB32 b) {
-        from[0] = a.b2, from[1] = a.b1, from[2] = a.b0;
-        to[0] = b.b2, to[1] = b.b1, to[2] = b.b0;
-    }
-    uint32_t color(uint32_t const*, int32_t, int32_t) const {
-        return gouraud_direct_shade::pack(c[0].value, c[1].value, c[2].value);
-    }
-};
-
-// Mapped gouraud: the channel values byte x level scale, dithered per channel.
-template <class Dither>
-struct gouraud_mapped_line_shade : line_channels {
-    static constexpr bool constant = false;
-    ZT_Color_Cube const* cube = nullptr;
-    void set(ZT_Color_Cube const& cb, ZT_RGB32 a, ZT_RGB32 b) {
-        cube = &cb;
-        uint8_t const first[3] = {a.b2, a.b1, a.b0}, second[3] = {b.b2, b.b1, b.b0};
-        for (int k = 0; k < 3; ++k) {
-            from[k] = wrap::mul(first[k], cb.highest_level[k]);
-            to[k] = wrap::mul(second[k], cb.highest_level[k]);
-        }
-    }
-    uint8_t color(uint8_t const* pixel, int32_t row, int32_t column) const {
-        return gouraud_cube_dither_index(*cube, c, Dither::threshold(pixel, row, column));
-    }
-};
-
 // ---- the walker
 
 template <class Target, class Shade>
@@ -447,7 +293,7 @@ struct line_walker {
         stepper a = run_slice_start(x0, wrap::sub(x1, x0), dy);
         int32_t from = x0;
         for (int32_t y = y0; y != y1; y += sy) {
-            int32_t end = fixed_column(a.value);
+            int32_t end = accumulator_column(a.value);
             int32_t length = wrap::sub(end, from);
             run<Direction>(t, shade, z, c, length, y, end);
             c = Target::offset(c, length);
@@ -461,10 +307,10 @@ struct line_walker {
     [[gnu::always_inline]] static void y_major(Target const& t, Shade& shade, stepper& z, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         int32_t dy = wrap::sub(y1, y0);
         int32_t sy = dy > 0 ? 1 : -1;
-        stepper a = y_major_start(x0, x1, dy);
+        stepper a = y_major_start(x0, wrap::sub(x1, x0), dy);
         cursor row = t.at(0, y0, &z.value);
         for (int32_t y = y0; y != y1; y += sy) {
-            int32_t x = fixed_column(a.value);
+            int32_t x = accumulator_column(a.value);
             store(shade, z, Target::offset(row, x), y, x);
             step(shade, z);
             step_stepper(a);

@@ -12,7 +12,6 @@
 
 #include "polylines/clipped_segments.h"
 #include "polylines/clipped_walk.h"
-#include "polylines/line_walker.h"
 #include "support/clip_regions.h"
 #include "support/test_host.h"
 

@@ -1,0 +1,132 @@
+// The shades of the polyline walks: the colour of a pixel and its per-pixel interpolants, for
+// the DCI line walker (polylines/line_walker.h) and the clipped-segment walk
+// (polylines/clipped_walk.h).
+//
+// A shade offers begin(n) (steppers set up over the major length n), step() (once per pixel),
+// advance(k) (k steps at once) and color(pixel pointer, dither row, dither column). Constant
+// shades (constant == true) let runs be filled as blocks.
+#pragma once
+#include <cstdint>
+
+#include "raster/color_cube.h"
+#include "raster/software_renderer.h"
+#include "raster/steppers.h"
+#include "raster/triangle_kernel.h"
+#include "raster/wrap.h"
+
+// ---- dither cells of the mapped shades
+
+// The threshold at the pixel's byte address (column = address & 7), row = buffer row & 7.
+struct address_dither {
+    static uint16_t threshold(uint8_t const* pixel, int32_t row, int32_t) { return dither_threshold(row, pixel); }
+};
+
+// The threshold of the walker's dither column (the run's cell, or a pixel's own x).
+struct cell_dither {
+    static uint16_t threshold(uint8_t const*, int32_t row, int32_t column) { return SHARED.dither[row & 7][column & 7]; }
+};
+
+// ---- shades
+
+// One value per segment: a direct colour word (all four bytes) or a mapped index.
+template <class Pixel>
+struct constant_line_shade {
+    static constexpr bool constant = true;
+    Pixel value{};
+    void begin(int32_t) {}
+    void step() {}
+    void advance(int32_t) {}
+    Pixel color(Pixel const*, int32_t, int32_t) const { return value; }
+};
+
+// The line colour index through the merge rule of drawing mode 20 (reads the pixel's index).
+struct merged_line_shade {
+    static constexpr bool constant = false;
+    ZT_Software_Renderer const* renderer;
+    ZT_Rendition const* rendition;
+    uint8_t index;
+    void begin(int32_t) {}
+    void step() {}
+    void advance(int32_t) {}
+    uint8_t color(uint8_t const* pixel, int32_t, int32_t) const {
+        return merge_mapped_index(*renderer, *pixel, index, *rendition);
+    }
+};
+
+// The four dither candidates of one colour, picked per pixel by its threshold.
+template <class Dither>
+struct candidate_line_shade {
+    static constexpr bool constant = false;
+    cube_candidates candidates{};
+    void begin(int32_t) {}
+    void step() {}
+    void advance(int32_t) {}
+    uint8_t color(uint8_t const* pixel, int32_t row, int32_t column) const {
+        return pick_cube_candidate(candidates, Dither::threshold(pixel, row, column));
+    }
+};
+
+// The three 16.16 channel steppers of a gouraud segment (bytes 2, 1, 0): from `from` to `to`
+// over n pixels, started at value + 0.5.
+inline void init_gouraud_steppers(stepper (&c)[3], int32_t const (&from)[3], int32_t const (&to)[3], int32_t n) {
+    for (int k = 0; k < 3; ++k) init_stepper_16_16(c[k], from[k], to[k], n);
+}
+// Written out, so that the channels stay in registers.
+inline void step_gouraud_steppers(stepper (&c)[3]) {
+    step_stepper(c[0]);
+    step_stepper(c[1]);
+    step_stepper(c[2]);
+}
+
+// The mapped gouraud index at threshold t: per channel the level is bits 16 to 23 of
+// (value >> 8, unsigned) + t; index = base + level 2 x step 2 + level 1 x step 1 + level 0,
+// all modulo 256.
+inline uint8_t gouraud_cube_dither_index(ZT_Color_Cube const& cube, stepper const (&c)[3], uint32_t t) {
+    auto level = [&](int k) { return uint8_t(((uint32_t(c[k].value) >> 8) + t) >> 16); };
+    return uint8_t(uint8_t(cube.base_index) + uint8_t(level(0) * uint8_t(cube.multiplier[0])) +
+                   uint8_t(level(1) * uint8_t(cube.multiplier[1])) + level(2));
+}
+
+// Channel steppers from the colours of a segment's two ends; the direct shade steps the
+// channel bytes, the mapped one the channel values byte x level scale.
+struct line_channels {
+    int32_t from[3] = {};
+    int32_t to[3] = {};
+    stepper c[3];
+    void begin(int32_t n) { init_gouraud_steppers(c, from, to, n); }
+    void step() { step_gouraud_steppers(c); }
+    void advance(int32_t n) {
+        for (stepper& s : c) advance_stepper_rows(s, n);
+    }
+};
+
+// Direct gouraud: byte k = bits 16 to 23 of channel k, byte 3 = 255 (the triangle kernel's
+// packing).
+struct gouraud_direct_line_shade : line_channels {
+    static constexpr bool constant = false;
+    void set(ZT_RGB32 a, ZT_RGB32 b) {
+        from[0] = a.b2, from[1] = a.b1, from[2] = a.b0;
+        to[0] = b.b2, to[1] = b.b1, to[2] = b.b0;
+    }
+    uint32_t color(uint32_t const*, int32_t, int32_t) const {
+        return gouraud_direct_shade::pack(c[0].value, c[1].value, c[2].value);
+    }
+};
+
+// Mapped gouraud: the channel values byte x level scale, dithered per channel.
+template <class Dither>
+struct gouraud_mapped_line_shade : line_channels {
+    static constexpr bool constant = false;
+    ZT_Color_Cube const* cube = nullptr;
+    void set(ZT_Color_Cube const& cb, ZT_RGB32 a, ZT_RGB32 b) {
+        cube = &cb;
+        uint8_t const first[3] = {a.b2, a.b1, a.b0}, second[3] = {b.b2, b.b1, b.b0};
+        for (int k = 0; k < 3; ++k) {
+            from[k] = wrap::mul(first[k], cb.highest_level[k]);
+            to[k] = wrap::mul(second[k], cb.highest_level[k]);
+        }
+    }
+    uint8_t color(uint8_t const* pixel, int32_t row, int32_t column) const {
+        return gouraud_cube_dither_index(*cube, c, Dither::threshold(pixel, row, column));
+    }
+};
