@@ -7,9 +7,10 @@
 // over the major length n and advanced to the first drawn pixel, then step once per pixel along
 // the major axis, so a pixel at distance k from the start vertex gets the values after k steps.
 //
-// Differences from the DCI line walkers, on purpose: the y-major kind 7 starts at x0 + 0.5 like
-// the other y-major kinds (no start correction for walking the segment downward), and the
-// x-major kinds have clipped run-slice starts one slope before the first row.
+// The walk is that of the DCI line walkers, so that a clipped segment draws the pixels of the
+// whole segment inside the rectangle: the y-major kind 7 starts lowered as they do
+// (y_major_start_lowering); the x-major kinds that start outside take the clipped run-slice
+// starts, one slope before the first row.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -377,6 +378,7 @@ void walk_clipped_segment(P& p, ZT_Int_Rectangle const& c, ZT_DCI_Point const* p
         return;
     }
     set_accumulator(s.x, x0, 0x8000);
+    s.x.value = wrap::sub(s.x.value, y_major_start_lowering(kind, s.x.step, s.rows));
     advance_stepper_rows(s.x, k);
     p.begin(std::abs(y1 - y0), k);
     p.at(first, accumulator_column(s.x.value));

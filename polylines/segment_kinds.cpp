@@ -16,7 +16,8 @@ int32_t half(int32_t v) { return wrap::shr(v, 1); }
 
 // The row at which the segment of s meets the vertical edge at column edge. For the y-major
 // kinds the row is the first (entering) or last (leaving) whose pixel column, floor of
-// x0 + 0.5 + k * slope, lies on the rectangle's side of the edge; for the x-major kinds the row
+// x0 + 0.5 + k * slope (kind 7: from its lowered start), lies on the rectangle's side of the
+// edge; for the x-major kinds the row
 // whose run slice holds the edge column; for the diagonals x - x0 = +-(y - y0). The left edge
 // rounds toward the inside from the left, the right edge from the right (hence 0x8000 against
 // 0x8001 and 0x7FFF).
@@ -32,8 +33,11 @@ int32_t edge_row(segment_stepper const& st, int32_t edge, bool left) {
     case segment_pp_x_major: return y0 + q(wrap::add(d, half(wrap::add(s, 1))));
     case segment_nn_diagonal: case segment_pp_diagonal: return y0 + columns;
     case segment_pn_diagonal: case segment_np_diagonal: return y0 - columns;
-    case segment_nn_y_major:
-        return left ? y0 + q(wrap::add(wrap::neg(d), 0x8000)) : y0 + q(wrap::sub(wrap::neg(d), 0x8000)) - 1;
+    case segment_nn_y_major: {
+        // From the lowered start of the walk (y_major_start_lowering).
+        int32_t const lowered = wrap::sub(wrap::neg(d), y_major_start_lowering(st.kind, s, st.rows));
+        return left ? y0 + q(wrap::add(lowered, 0x8000)) : y0 + q(wrap::sub(lowered, 0x8000)) - 1;
+    }
     case segment_pn_y_major:
         return left ? y0 - q(wrap::sub(d, 0x8001)) - 1 : y0 - q(wrap::add(d, 0x7FFF));
     case segment_np_y_major:

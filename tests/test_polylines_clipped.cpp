@@ -25,9 +25,10 @@ struct walk_pixel {
 
 int64_t floor_div_65536(int64_t v) { return v >= 0 ? v / 65536 : -((-v + 65535) / 65536); }
 
-// The line model of the clipped families: start pixel drawn, end pixel not; y-major columns
-// from x0 + 0.5 by trunc(dx * 65536 / |dy|) for every quadrant; x-major run slices ending at the
-// integer part of an accumulator started per quadrant, a final run on the end row up to x1.
+// The line model: start pixel drawn, end pixel not; y-major columns from x0 + 0.5 by
+// trunc(dx * 65536 / |dy|), started lower by (|dx| * 65536) mod |dy| when dx < 0 and dy < 0 (so
+// that it ends at x1 + 0.5); x-major run slices ending at the integer part of an accumulator
+// started per quadrant, a final run on the end row up to x1.
 std::vector<walk_pixel> unclipped_walk(ZT_DCI_Point a, ZT_DCI_Point b) {
     std::vector<walk_pixel> out;
     int64_t dx = b.x - a.x, dy = b.y - a.y;
@@ -42,6 +43,7 @@ std::vector<walk_pixel> unclipped_walk(ZT_DCI_Point a, ZT_DCI_Point b) {
     int64_t s = dx * 65536 / ady;  // truncated toward zero
     if (ady > adx) {
         int64_t acc = int64_t(a.x) * 65536 + 32768;
+        if (dx < 0 && dy < 0) acc -= (adx * 65536) % ady;
         for (int32_t i = 0; i < ady; ++i, acc += s) out.push_back({int32_t(floor_div_65536(acc)), a.y + sy * i, i});
         return out;
     }
@@ -494,6 +496,9 @@ TEST(ClippedWalk, WorkedSegments) {
          "17:10-10 16:10-10 15:10-10 14:10-10 13:10-10 12:10-10 11:10-10 10:10-10 9:10-10 8:10-10"},
         {{20, 54, 0}, {20, 40, 0}, {10, 60, 8, 50},
          "50:20-20 49:20-20 48:20-20 47:20-20 46:20-20 45:20-20 44:20-20 43:20-20 42:20-20 41:20-20"},
+        // y-major kind 7 entering at the top: the columns of the whole segment, whose start is
+        // lowered (row 47 is at column 49, not 50).
+        {{50, 50, 0}, {49, 44, 0}, {10, 60, 8, 48}, "48:50-50 47:49-49 46:49-49 45:49-49"},
         // A diagonal entering at the left edge starts at row y0 + (L - x0).
         {{5, 20, 0}, {15, 30, 0}, {10, 60, 8, 50}, "29:14-14 28:13-13 27:12-12 26:11-11 25:10-10"},
         // From left of the rectangle to above it, passing outside the top-left corner: nothing.
