@@ -7,7 +7,7 @@
 // classifies the points with ZD_Clip. Runs of inside points go to the DCI action of the case in
 // one call; a segment that crosses the rectangle is cut to the guard band, its two clip codes
 // are recomputed and it goes to the clipped-segment setup of its family; a last point inside
-// after a clipped last segment is drawn by the case's dot action, before any segment.
+// after a clipped last segment is drawn by the case's dot action, after every segment.
 //
 // Seams: every run and clipped segment draws its start pixel and not its end pixel, except that
 // a DCI call draws its last point. A run followed by a crossing segment draws the shared point
@@ -70,10 +70,6 @@ void clip_polyline(ZT_Software_Renderer& r, ZT_Rendition const& rendition, int32
     if (result == 0) return;
     codes[count] = polyline_code_end_mark;
     codes[count + 1] = 0;
-    if (codes[count - 1] == 0 && codes[count - 2] != 0) {
-        KVRV_DEBUG_COUNT("2di_polyline_final_dot");
-        dot();
-    }
     int32_t p = 0;
     for (;;) {
         while ((codes[p] & codes[p + 1]) != 0) ++p;
@@ -114,6 +110,12 @@ void clip_polyline(ZT_Software_Renderer& r, ZT_Rendition const& rendition, int32
         KVRV_DEBUG_COUNT("2di_polyline_run");
         run(p, q - p + 1);
         p = q;
+    }
+    // A last point inside after a clipped last segment: drawn after every segment, as the whole
+    // polyline draws its final vertex, so that a segment passing over it does not cover it.
+    if (codes[count - 1] == 0 && codes[count - 2] != 0) {
+        KVRV_DEBUG_COUNT("2di_polyline_final_dot");
+        dot();
     }
 }
 

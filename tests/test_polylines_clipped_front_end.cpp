@@ -129,9 +129,8 @@ TEST_P(FrontEnd, FewerThanTwoPointsOrNoColourBufferDrawNothing) {
 
 // Random polylines drawn with the clip rectangle of the whole window and with a small one: the
 // small one draws inside itself exactly what the whole one draws there, and nothing outside. The
-// unclipped polyline goes whole to the DCI action. The y-major kind 7 is left out: the DCI
-// walker lowers its start (so that it picks the columns of the reversed segment) and the
-// clipped walk does not, so their columns may differ by one on such a segment.
+// unclipped polyline goes whole to the DCI action; the clipped one walks its crossing segments
+// by the clipped families, segments of every kind.
 // Colours are compared where both paths colour alike: flat lines in every case, and colorized
 // direct ones (the mapped colorized paths dither differently by design: the DCI action picks one
 // of four candidates, the clipped segment dithers each channel; a gouraud last point keeps its
@@ -155,10 +154,6 @@ TEST_P(FrontEndAgainstWhole, ClippedPolylineDrawsTheUnclippedPixelsInsideTheRect
         while (int32_t(points.size()) < n) {
             ZT_DCI_Point p{window.left + int32_t(random() % 80), window.bottom + int32_t(random() % 64),
                            int32_t(random() % 65536)};
-            if (!points.empty()) {
-                int32_t dx = p.x - points.back().x, dy = p.y - points.back().y;
-                if (dx < 0 && dy < 0 && -dy > -dx) continue;  // kind 7
-            }
             points.push_back(p);
             colors.push_back(ZT_RGB32::from_word(random()));
         }
@@ -317,6 +312,13 @@ TEST(FrontEndWalk, FinalDotAndSeamColours) {
     h.fill_pixels(0);
     h.actions().draw_2di_gouraud_polyline.function(h.renderer, h.rendition, 3, entering, colors);
     EXPECT_EQ(h.pixel(40, 20), colors[2].word());
+    // The dot comes after every segment, as the whole polyline's final vertex does: the first
+    // segment passes over the last point and leaves it in the final colour.
+    ZT_DCI_Point const closing[4] = {{0, 30, 0}, {60, 30, 0}, {40, 60, 0}, {40, 30, 0}};
+    h.fill_pixels(0);
+    h.actions().draw_2di_colorized_polyline.function(h.renderer, h.rendition, 4, closing, colors, false);
+    EXPECT_EQ(h.pixel(39, 30), colors[0].word());
+    EXPECT_EQ(h.pixel(40, 30), colors[2].word());
     // Last point outside: never drawn.
     ZT_DCI_Point const leaving[2] = {{20, 30, 0}, {60, 30, 0}};
     h.fill_pixels(0);
