@@ -24,6 +24,7 @@
 #include "polylines/clipped_segments.h"
 #include "polylines/line_walker.h"
 #include "polylines/polylines.h"
+#include "raster/action_slots.h"
 #include "raster/clip_segment.h"
 #include "raster/debug_counters.h"
 #include "raster/dots.h"
@@ -148,16 +149,6 @@ void load_cube_colour(Cursor& cursor, ZT_Color_Cube const& cube, ZT_RGB32 color,
         cursor.index_step[k] = cube.multiplier[k];
     }
     cursor.base_index = cube.base_index;
-}
-
-// The action in a DCI slot, called with the slot's owner; the case's own DCI action when the
-// slot is empty.
-template <class Slot, class Fallback, class... Args>
-void call_slot(Slot const& slot, ZT_Renderer_Data* renderer, Fallback fallback, Args... args) {
-    if (slot.function)
-        slot.function(slot.owner ? slot.owner : renderer, args...);
-    else
-        fallback(renderer, args...);
 }
 
 // Steps 1 to 3: true when the call is done here (nothing to draw, the host's routine for a
@@ -418,7 +409,7 @@ void draw_2di_colorized_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Ren
         renderer, rendition, count, points, colors, single,
         [&] { draw_2di_colorized_polyline_direct(renderer, rendition, count, points, colors, single); },
         [&] {
-            call_slot(software_renderer(renderer)->actions.draw_dci_colorized_polyline, renderer,
+            call_action_slot(software_renderer(renderer)->actions.draw_dci_colorized_polyline, renderer,
                       draw_dci_colorized_polyline_direct_depth, rendition, count, points, colors, single);
         },
         draw_dci_colorized_polyline_direct_depth, colour_pointer_load<true>{},
@@ -447,7 +438,7 @@ void draw_2di_colorized_polyline_direct_depth_masked(ZT_Renderer_Data* renderer,
         renderer, rendition, count, points, colors, single,
         [&] { draw_2di_colorized_polyline_direct_masked(renderer, rendition, count, points, colors, single); },
         [&] {
-            call_slot(software_renderer(renderer)->actions.draw_dci_colorized_polyline, renderer,
+            call_action_slot(software_renderer(renderer)->actions.draw_dci_colorized_polyline, renderer,
                       draw_dci_colorized_polyline_direct_depth, rendition, count, points, colors, single);
         },
         draw_dci_colorized_polyline_direct_depth_masked, colour_pointer_load<true>{},
@@ -481,7 +472,7 @@ void draw_2di_gouraud_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendi
         renderer, rendition, count, points, colors,
         [&] { draw_2di_gouraud_polyline_direct(renderer, rendition, count, points, colors); },
         [&] {
-            call_slot(software_renderer(renderer)->actions.draw_dci_gouraud_polyline, renderer,
+            call_action_slot(software_renderer(renderer)->actions.draw_dci_gouraud_polyline, renderer,
                       draw_dci_gouraud_polyline_direct_depth, rendition, count, points, colors);
         },
         draw_dci_gouraud_polyline_direct_depth, end_colours_load<true>{},

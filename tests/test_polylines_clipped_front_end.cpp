@@ -376,41 +376,74 @@ TEST(FrontEndWalk, DepthEntriesWithTheHiddenSurfaceFlagOffDrawWithoutDepth) {
     }
 }
 
-// Case C: the whole colorized polyline inside goes to the action in the renderer's
-// draw_dci_colorized_polyline slot, with the slot's owner.
+// Case C: the whole colorized or gouraud polyline inside goes to the action in the renderer's
+// DCI slot, with the slot's owner, when the slot is enabled and holds a function; otherwise to
+// the case's own DCI action. Runs always go to the case's own action.
 namespace {
 struct slot_call {
     ZT_Renderer_Data* renderer;
     int32_t count;
     ZT_DCI_Point const* points;
     ZT_RGB32 const* colors;
-    bool single;
 };
 std::vector<slot_call> slot_calls;
-void record_slot_call(ZT_Renderer_Data* r, ZT_Rendition const&, int32_t n, ZT_DCI_Point const* p, ZT_RGB32 const* c, bool s) {
-    slot_calls.push_back({r, n, p, c, s});
+void record_colorized_call(ZT_Renderer_Data* r, ZT_Rendition const&, int32_t n, ZT_DCI_Point const* p, ZT_RGB32 const* c, bool) {
+    slot_calls.push_back({r, n, p, c});
+}
+void record_gouraud_call(ZT_Renderer_Data* r, ZT_Rendition const&, int32_t n, ZT_DCI_Point const* p, ZT_RGB32 const* c) {
+    slot_calls.push_back({r, n, p, c});
 }
 }  // namespace
 
-TEST(FrontEndWalk, WholeDepthColorizedPolylineGoesThroughTheSlot) {
-    test_host h(C, 64, 64);
-    h.clip().clip_rectangle = {10, 50, 10, 50};
-    h.clip().hidden_surface = 1;
-    h.actions().draw_dci_colorized_polyline.function = record_slot_call;
-    slot_calls.clear();
+TEST(FrontEndWalk, WholeDepthPolylinesGoThroughAnEnabledSlotOnly) {
     ZT_DCI_Point const inside[3] = {{20, 20, 0}, {30, 40, 0}, {45, 12, 0}};
-    ZT_RGB32 const colors[3] = {rgb(1, 2, 3), rgb(4, 5, 6), rgb(7, 8, 9)};
-    h.actions().draw_2di_colorized_polyline.function(h.renderer, h.rendition, 3, inside, colors, false);
-    ASSERT_EQ(slot_calls.size(), 1u);
-    EXPECT_EQ(slot_calls[0].renderer, h.actions().draw_dci_colorized_polyline.owner);
-    EXPECT_EQ(slot_calls[0].count, 3);
-    EXPECT_EQ(slot_calls[0].points, inside);
-    EXPECT_EQ(slot_calls[0].colors, colors);
-    EXPECT_FALSE(slot_calls[0].single);
-    // Runs go to the case's own DCI action, not through the slot.
     ZT_DCI_Point const partly[3] = {{20, 20, 0}, {30, 40, 0}, {60, 12, 0}};
-    h.actions().draw_2di_colorized_polyline.function(h.renderer, h.rendition, 3, partly, colors, false);
-    EXPECT_EQ(slot_calls.size(), 1u);
+    ZT_RGB32 const colors[3] = {rgb(1, 2, 3), rgb(4, 5, 6), rgb(7, 8, 9)};
+    struct Case {
+        bool gouraud;
+        bool enabled;
+        bool holds_function;
+    } const cases[] = {{false, true, true}, {false, false, true}, {false, true, false},
+                       {true, true, true},  {true, false, true},  {true, true, false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gouraud " << c.gouraud << " enabled " << c.enabled << " function " << c.holds_function);
+        test_host h(C, 64, 64);
+        h.clip().clip_rectangle = {10, 50, 10, 50};
+        h.clip().hidden_surface = 1;
+        h.fill_depths(0xFFFF);
+        auto& colorized = h.actions().draw_dci_colorized_polyline;
+        auto& gouraud = h.actions().draw_dci_gouraud_polyline;
+        if (c.gouraud) {
+            gouraud.function = c.holds_function ? record_gouraud_call : nullptr;
+            gouraud.enabled = c.enabled;
+        } else {
+            colorized.function = c.holds_function ? record_colorized_call : nullptr;
+            colorized.enabled = c.enabled;
+        }
+        auto draw = [&](ZT_DCI_Point const* points) {
+            if (c.gouraud)
+                h.actions().draw_2di_gouraud_polyline.function(h.renderer, h.rendition, 3, points, colors);
+            else
+                h.actions().draw_2di_colorized_polyline.function(h.renderer, h.rendition, 3, points, colors, false);
+        };
+        slot_calls.clear();
+        h.fill_pixels(0);
+        draw(inside);
+        bool const through_slot = c.enabled && c.holds_function;
+        ASSERT_EQ(slot_calls.size(), through_slot ? 1u : 0u);
+        if (through_slot) {
+            EXPECT_EQ(slot_calls[0].renderer, c.gouraud ? gouraud.owner : colorized.owner);
+            EXPECT_EQ(slot_calls[0].count, 3);
+            EXPECT_EQ(slot_calls[0].points, inside);
+            EXPECT_EQ(slot_calls[0].colors, colors);
+        }
+        // Drawn here exactly when the slot was not called.
+        EXPECT_EQ(h.pixel(20, 20) != 0, !through_slot);
+        h.fill_pixels(0);
+        draw(partly);
+        EXPECT_EQ(slot_calls.size(), through_slot ? 1u : 0u);
+        EXPECT_NE(h.pixel(20, 20), 0u);
+    }
 }
 
 // ---- the mask branch
