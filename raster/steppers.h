@@ -26,20 +26,30 @@ struct float_stepper {
     float step = 0.0f;
 };
 
-// The step of a value with `fraction_bits` fraction bits that moves by d over n steps: the raw
-// difference for n = 0 (such a stepper is never stepped), shifts for n = 1, 2, 4 and 8, and
-// otherwise (d << fraction_bits) / n in signed division truncating toward zero (negative n
-// included). With fraction_bits 0 the shifts are arithmetic right shifts (toward minus
-// infinity), so the power-of-two counts can differ from the division for negative d.
-constexpr int32_t fixed_step(int32_t d, int32_t n, int fraction_bits) {
-    auto shifted = [d](int s) { return s >= 0 ? wrap::shl(d, s) : wrap::shr(d, -s); };
+// The step of a value with `fraction_bits` fraction bits (0 to 16) that moves by d over n steps:
+// the raw difference for n = 0 (such a stepper is never stepped), shifts for n = 1, 2, 4 and
+// 8, and otherwise d x 2^fraction_bits / n in signed division truncating toward zero (negative
+// n included). The scaled difference is formed in 64 bits, so that a 16.16 difference of
+// 32768 or more is divided whole rather than after its shift ran over 32 bits; the step is
+// the low 32 bits of the result, so a stepper moved k <= n times from its start stands where
+// the exact step puts it, modulo 2^32 as every stepper adds. Wherever d << fraction_bits fits
+// 32 bits this is the 32-bit rule exactly. With fraction_bits 0 the shifts are arithmetic right
+// shifts (toward minus infinity), so the power-of-two counts can differ from the division for
+// negative d. d is a difference of two 32-bit values at most.
+constexpr int32_t fixed_step(int64_t d, int32_t n, int fraction_bits) {
+    auto low_word = [](int64_t v) { return int32_t(uint32_t(uint64_t(v))); };
+    int64_t const scaled = d * (int64_t(1) << fraction_bits);
     switch (n) {
-    case 0: return d;
-    case 1: return shifted(fraction_bits);
-    case 2: return shifted(fraction_bits - 1);
-    case 4: return shifted(fraction_bits - 2);
-    case 8: return shifted(fraction_bits - 3);
-    default: return wrap::div(shifted(fraction_bits), n);
+    case 0: return low_word(d);
+    case 1: return low_word(scaled);
+    case 2: return low_word(scaled >> 1);
+    case 4: return low_word(scaled >> 2);
+    case 8: return low_word(scaled >> 3);
+    default:
+        // The 32-bit division where the scaled difference fits (nearly always, and cheaper);
+        // n = -1 is the one count whose 32-bit quotient could run over.
+        if (scaled == int32_t(scaled) && n != -1) [[likely]] return int32_t(scaled) / n;
+        return low_word(scaled / n);
     }
 }
 
@@ -58,7 +68,6 @@ static_assert([] {
 }());
 
 // 16.16 stepper from start to end over n steps, started at the middle of the start unit.
-// Differences up to 2 x 16380 (both ends inside the limit rectangle) keep d << 16 in range.
 constexpr void init_stepper_16_16(stepper& s, int32_t start, int32_t end, int32_t n) {
     s.value = wrap::add(wrap::shl(start, 16), 0x8000);
     s.step = fixed_step(wrap::sub(end, start), n, 16);

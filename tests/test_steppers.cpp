@@ -49,8 +49,16 @@ TEST(Steppers, SixteenSixteenAndEdgeStep) {
         {-1, -1, 5, -0x8000, 0},
         // The widest difference inside the limit rectangle: d << 16 just fits.
         {-16380, 16380, 5, -1073446912, 429391872},
-        // Beyond it the shift wraps and the division takes the wrapped word.
-        {0, 40000, 3, 0x8000, -557842432},
+        // Beyond it d << 16 runs over 32 bits: the division takes the whole 64-bit product
+        // (the 32-bit shift would have wrapped first and given -557842432), and the step is
+        // the quotient's low word, negative where the quotient reaches 2^31.
+        {0, 40000, 3, 0x8000, 873813333},
+        {0, 51000, 5, 0x8000, 668467200},
+        {51000, 0, 5, int32_t(51000u << 16) + 0x8000, -668467200},
+        {0, 65535, 3, 0x8000, 1431633920},
+        {-32768, 32767, 3, INT32_MIN + 0x8000, 1431633920},
+        {0, 65535, 1, 0x8000, -0x10000},  // a count done by a shift keeps its low word
+        {0, 100000, 3, 0x8000, -2110433963},  // 100000 x 65536 / 3 = 2184533333, low word
     };
     for (auto const& c : cases) {
         stepper a, b;
@@ -83,6 +91,7 @@ TEST(Steppers, Depth17_15) {
         {0, 7, 4, 0x4000, 7 << 13},
         {0, 7, 1, 0x4000, 7 << 15},
         {0, 7, 5, 0x4000, 45875},
+        {0, 100000, 3, 0x4000, 1092266666},  // d x 0x8000 past 2^31 is divided whole
     };
     for (auto const& c : cases) {
         stepper s;

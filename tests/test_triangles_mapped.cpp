@@ -13,6 +13,7 @@
 #include "raster/mapped_shades.h"
 #include "support/test_host.h"
 #include "support/clip_regions.h"
+#include "support/dither_thresholds.h"
 #include "support/mapped_helpers.h"
 #include "support/triangle_helpers.h"
 #include "triangles_mapped/mapped_kernels.h"
@@ -175,6 +176,30 @@ TEST(MappedGouraud, AChannelEqualAtEveryVertexKeepsItsValueOnEveryPath) {
                 }
             }
             EXPECT_GT(drawn, 40);
+        }
+    }
+}
+
+TEST(MappedGouraud, ChannelValuesOf32768AndMoreStepWithoutRunningOver) {
+    // A cube of 201 levels in byte 2 (scale 200): byte 2 = 255 is the channel value 51000, whose
+    // 16.16 step over 5 pixels or rows, 51000 x 65536 / 5 = 668467200, runs over 32 bits when
+    // shifted before the division. Thresholds 0 give every pixel the level floor(v / 65536)
+    // of its 8.16 value: 10200 k x 256 + 128 at pixel or row k, levels 0, 39, 79, 119, 159,
+    // in both cases (the 32-bit step gave 0, 244, 233, ...). Row 0 is a span of 5 pixels
+    // from 0 to 255; column 0 runs from 0 at row 0 to 255 at row 5 (its rows 3 and 4 are spans
+    // of 2 and 1 pixels, taken from the edges).
+    scoped_dither_thresholds const zero(uint16_t(0));
+    int const levels[] = {0, 39, 79, 119, 159};
+    for (bool depth : {false, true}) {
+        SCOPED_TRACE(depth ? "with depth" : "without depth");
+        mapped_host row(depth, 8, 8, {201, 1, 1}, 16), column(depth, 8, 8, {201, 1, 1}, 16);
+        ASSERT_EQ(row.renderer->color_cube.highest_level[0], 200);
+        draw(row, family::gouraud, {{0, 0, 0}, {5, 0, 0}, {0, 1, 0}}, {bytes(0, 0, 0), bytes(255, 0, 0), bytes(0, 0, 9)});
+        draw(column, family::gouraud, {{0, 0, 0}, {6, 0, 0}, {0, 5, 0}},
+             {bytes(0, 0, 0), bytes(0, 0, 9), bytes(255, 0, 0)});
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(row.index(k, 0), 16 + levels[k]) << "pixel " << k;
+            EXPECT_EQ(column.index(0, k), 16 + levels[k]) << "row " << k;
         }
     }
 }
