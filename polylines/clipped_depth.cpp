@@ -8,13 +8,15 @@ using namespace clipped;
 
 namespace {
 using flat_direct_depth = segment_pipeline<word_shade, depth_on, mask_off>;
-using flat_mapped_depth = segment_pipeline<index_shade, depth_on, mask_off>;
+template <class Mask>
+using flat_mapped_depth = segment_pipeline<index_shade, depth_on, Mask>;
 
 flat_direct_depth direct_depth_pipeline(ZT_Software_Renderer const& r, ZT_DCI_Point const* points, uint32_t color) {
     return flat_direct_depth(r, word_shade{color}, 0, 0, points[0].z, points[1].z);
 }
-flat_mapped_depth mapped_depth_pipeline(ZT_Software_Renderer const& r, ZT_DCI_Point const* points, int32_t index) {
-    return flat_mapped_depth(r, index_shade{uint8_t(index)}, 0, 0, points[0].z, points[1].z);
+template <class Mask = mask_off>
+flat_mapped_depth<Mask> mapped_depth_pipeline(ZT_Software_Renderer const& r, ZT_DCI_Point const* points, int32_t index) {
+    return flat_mapped_depth<Mask>(r, index_shade{uint8_t(index)}, 0, 0, points[0].z, points[1].z);
 }
 }  // namespace
 
@@ -40,4 +42,18 @@ void clip_2di_polyline_segment_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendi
 void draw_2di_polyline_segment_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t first_row, int32_t last_row, segment_stepper& s, int32_t include_last, int32_t color_index) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
     walk_segment(r, rendition, mapped_depth_pipeline(r, points, color_index), points, codes, first_row, last_row, s, include_last);
+}
+
+// Through the clip mask of the mask cache's head entry (the caller has looked it up); the direct
+// case goes through the masked colorized family with depth instead.
+void clip_2di_polyline_segment_mapped_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t color_index) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    setup_segment(r, rendition, mapped_depth_pipeline<mask_on>(r, points, color_index), points, codes, [&](int32_t first, int32_t last, segment_stepper& s, int32_t flag) {
+        draw_2di_polyline_segment_mapped_depth_masked(renderer, rendition, points, codes, first, last, s, flag, color_index);
+    });
+}
+
+void draw_2di_polyline_segment_mapped_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t first_row, int32_t last_row, segment_stepper& s, int32_t include_last, int32_t color_index) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    walk_segment(r, rendition, mapped_depth_pipeline<mask_on>(r, points, color_index), points, codes, first_row, last_row, s, include_last);
 }

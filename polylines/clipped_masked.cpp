@@ -1,7 +1,9 @@
 // Masked clipped segments: the pixels of the unmasked families, each stored only where its bit
 // in the clip mask of the mask cache's head entry is clear (with depth: the depth test first,
 // then the mask bit; a masked-out pixel keeps colour and depth). The mapped flat family stores
-// the line colour index unchanged: no merge rule behind the mask.
+// the line colour index unchanged: no merge rule behind the mask. These are the masked entries'
+// families; the masked twins of the other families stand beside them (clipped_colorized.cpp,
+// clipped_gouraud.cpp, clipped_depth.cpp).
 #include "polylines/clipped_segments.h"
 #include "polylines/clipped_walk.h"
 

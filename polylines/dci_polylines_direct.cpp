@@ -1,9 +1,11 @@
-// DCI polylines into the 32-bit colour buffer, without and with the depth test.
+// DCI polylines into the 32-bit colour buffer, without and with the depth test, and the masked
+// twin of the gouraud polyline without depth.
 //
 // Flat and colorized pixels store the colour word whole (byte 3 included); gouraud pixels take
 // their bytes 0 to 2 from the channel steppers and byte 3 = 255. The depth entries test the
 // hidden-surface flag first (off: the entry without depth), then the line record, then the
-// mask; z is used as it is, without the face record's depth offset.
+// mask; z is used as it is, without the face record's depth offset. Every entry draws through
+// the clip mask when the rendition's complex clip region has one.
 #include "polylines/line_walker.h"
 #include "polylines/polylines.h"
 
@@ -13,6 +15,7 @@ using flat_walk = line_walker<row_target<uint32_t, false>, constant_line_shade<u
 using flat_depth_walk = line_walker<row_target<uint32_t, true>, constant_line_shade<uint32_t>>;
 using gouraud_walk = line_walker<row_target<uint32_t, false>, gouraud_direct_line_shade>;
 using gouraud_depth_walk = line_walker<row_target<uint32_t, true>, gouraud_direct_line_shade>;
+using gouraud_masked_walk = line_walker<mask_target<uint32_t, false>, gouraud_direct_line_shade>;
 
 // Segment i in colours[i], or in colours[0] throughout when single is set; the shade is left
 // with the last segment's colour.
@@ -25,6 +28,26 @@ void walk_colorized(Target const& target, constant_line_shade<uint32_t>& shade, 
 
 // The final vertex of the gouraud polylines: the last point's colour with byte 3 = 255.
 constexpr uint32_t opaque_word(ZT_RGB32 c) { return c.word() | 0xFF000000u; }
+
+// The gouraud polylines without depth (Walk's target: the row tables or the clip mask).
+// Segments whose end colours lie within 3 of each other go to `near_flat` with two points, the
+// others are stepped; the final vertex always gets the last colour with byte 3 = 255.
+template <class Walk, class NearFlat>
+void draw_gouraud(typename Walk::target_type const& target, int32_t count, ZT_DCI_Point const* points,
+                  ZT_RGB32 const* colors, NearFlat near_flat) {
+    gouraud_direct_line_shade shade;
+    stepper z;
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        if (colors_close(colors[i], colors[i + 1])) {
+            near_flat(i);
+            continue;
+        }
+        shade.set(colors[i], colors[i + 1]);
+        Walk::walk(target, shade, z, points[i], points[i + 1]);
+    }
+    using final_vertex = line_walker<typename Walk::target_type, constant_line_shade<uint32_t>>;
+    final_vertex::plot(target, constant_line_shade<uint32_t>{opaque_word(colors[count - 1])}, z, points[count - 1]);
+}
 
 }  // namespace
 
@@ -56,26 +79,29 @@ void draw_dci_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& re
 }
 
 // Segments whose end colours lie within 3 of each other go to the colorized entry in their
-// first colour (through the mask, when the rendition has one); the others are stepped here,
-// without a mask branch. The final vertex always gets the last colour with byte 3 = 255.
+// first colour (keeping its byte 3); the others are stepped here. With a mask for the
+// rendition's region the masked twin draws the polyline.
 void draw_dci_gouraud_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                       ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (polyline_handed_off(r, rendition, count, false,
-                            [&] { ZD_Standard_Draw_DCI_Gouraud_Polyline(renderer, rendition, count, points, colors); }))
+    if (polyline_handed_off(
+            r, rendition, count, false,
+            [&] { ZD_Standard_Draw_DCI_Gouraud_Polyline(renderer, rendition, count, points, colors); },
+            [&] { draw_dci_gouraud_polyline_direct_masked(renderer, rendition, count, points, colors); }))
         return;
-    row_target<uint32_t, false> target(r);
-    gouraud_direct_line_shade shade;
-    stepper z;
-    for (int32_t i = 0; i + 1 < count; ++i) {
-        if (colors_close(colors[i], colors[i + 1])) {
-            draw_dci_colorized_polyline_direct(renderer, rendition, 2, points + i, colors + i, true);
-            continue;
-        }
-        shade.set(colors[i], colors[i + 1]);
-        gouraud_walk::walk(target, shade, z, points[i], points[i + 1]);
-    }
-    flat_walk::plot(target, constant_line_shade<uint32_t>{opaque_word(colors[count - 1])}, z, points[count - 1]);
+    draw_gouraud<gouraud_walk>(row_target<uint32_t, false>(r), count, points, colors, [&](int32_t i) {
+        draw_dci_colorized_polyline_direct(renderer, rendition, 2, points + i, colors + i, true);
+    });
+}
+
+// The same pixels and colours through the clip mask, near-flat segments included.
+void draw_dci_gouraud_polyline_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
+                                             ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!masked_polyline_drawable(r, count, false)) return;
+    draw_gouraud<gouraud_masked_walk>(mask_target<uint32_t, false>(r), count, points, colors, [&](int32_t i) {
+        draw_dci_colorized_polyline_direct_masked(renderer, rendition, 2, points + i, colors + i, true);
+    });
 }
 
 void draw_dci_colorized_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,

@@ -3,7 +3,9 @@
 // Colorized pixels pick one of the four dither candidates of their segment's colour, gouraud
 // pixels dither each channel level on its own; the threshold of both comes from the 8 by 8
 // table at (buffer row & 7, pixel byte address & 7). Flat pixels take the line colour index,
-// through the merge rule of drawing mode 20 only on the unmasked path without depth.
+// through the merge rule of drawing mode 20 only on the unmasked path without depth. Every entry
+// draws through the clip mask when the rendition's complex clip region has one: the colorized
+// and gouraud ones without depth through their masked twins here, with the same colours.
 #include "polylines/line_walker.h"
 #include "polylines/polylines.h"
 
@@ -14,14 +16,17 @@ using gouraud_shade = gouraud_mapped_line_shade<address_dither>;
 
 using colorized_walk = line_walker<row_target<uint8_t, false>, candidate_shade>;
 using colorized_depth_walk = line_walker<row_target<uint8_t, true>, candidate_shade>;
+using colorized_masked_walk = line_walker<mask_target<uint8_t, false>, candidate_shade>;
 using gouraud_walk = line_walker<row_target<uint8_t, false>, gouraud_shade>;
 using gouraud_depth_walk = line_walker<row_target<uint8_t, true>, gouraud_shade>;
+using gouraud_masked_walk = line_walker<mask_target<uint8_t, false>, gouraud_shade>;
 using merged_walk = line_walker<row_target<uint8_t, false>, merged_line_shade>;
 using index_depth_walk = line_walker<row_target<uint8_t, true>, constant_line_shade<uint8_t>>;
 
-// The colorized polylines, with and without depth (Walk's target): segment i with the
-// candidates of colours[i]; with single set those of colours[0] are made once and kept. The
-// final vertex takes the last segment's candidates and the depth its z stepper reached.
+// The colorized polylines, with and without depth, through the row tables or the clip mask
+// (Walk's target): segment i with the candidates of colours[i]; with single set those of
+// colours[0] are made once and kept. The final vertex takes the last segment's candidates and
+// the depth its z stepper reached.
 template <class Walk>
 void draw_colorized(ZT_Software_Renderer const& r, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
                     bool single) {
@@ -54,6 +59,18 @@ bool walk_gouraud(ZT_Software_Renderer const& r, Target const& target, gouraud_s
     return last_stepped;
 }
 
+// The gouraud polylines without depth, through the row tables or the clip mask (Walk's
+// target); after a stepped last segment the final vertex gets the channels' end values.
+template <class Walk, class NearFlat>
+void draw_gouraud(ZT_Software_Renderer const& r, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
+                  NearFlat near_flat) {
+    typename Walk::target_type target(r);
+    gouraud_shade shade;
+    stepper z;
+    if (walk_gouraud<Walk>(r, target, shade, z, count, points, colors, near_flat))
+        Walk::plot(target, shade, z, points[count - 1]);
+}
+
 }  // namespace
 
 uint8_t rendition_line_index(ZT_Rendition const& rendition) { return uint8_t(rendition->color->color_index); }
@@ -71,32 +88,50 @@ void write_merged_run_backward(uint8_t* pixel, int32_t n, ZT_Rendition const& re
                  [&](int32_t k) { pixel[-k] = merge_mapped_index(renderer, pixel[-k], index, rendition); });
 }
 
-// No mask branch: drawn straight into the colour buffer even with a complex clip region.
+// With a mask for the rendition's region the masked twin draws the polyline.
 void draw_dci_colorized_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                         ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (polyline_handed_off(r, rendition, count, false, [&] {
-            ZD_Standard_Draw_DCI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
-        }))
+    if (polyline_handed_off(
+            r, rendition, count, false,
+            [&] { ZD_Standard_Draw_DCI_Colorized_Polyline(renderer, rendition, count, points, colors, single); },
+            [&] { draw_dci_colorized_polyline_mapped_masked(renderer, rendition, count, points, colors, single); }))
         return;
     draw_colorized<colorized_walk>(r, count, points, colors, single);
 }
 
-// No mask branch. A near-flat last segment is finished by the colorized entry, final vertex
-// included; after a stepped one the final vertex gets the channels' end values.
+// The same pixels and colours through the clip mask.
+void draw_dci_colorized_polyline_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const&, int32_t count,
+                                               ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!masked_polyline_drawable(r, count, false)) return;
+    draw_colorized<colorized_masked_walk>(r, count, points, colors, single);
+}
+
+// A near-flat last segment is finished by the colorized entry, final vertex included; after a
+// stepped one the final vertex gets the channels' end values. With a mask for the rendition's
+// region the masked twin draws the polyline.
 void draw_dci_gouraud_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                       ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (polyline_handed_off(r, rendition, count, false,
-                            [&] { ZD_Standard_Draw_DCI_Gouraud_Polyline(renderer, rendition, count, points, colors); }))
+    if (polyline_handed_off(
+            r, rendition, count, false,
+            [&] { ZD_Standard_Draw_DCI_Gouraud_Polyline(renderer, rendition, count, points, colors); },
+            [&] { draw_dci_gouraud_polyline_mapped_masked(renderer, rendition, count, points, colors); }))
         return;
-    row_target<uint8_t, false> target(r);
-    gouraud_shade shade;
-    stepper z;
-    if (walk_gouraud<gouraud_walk>(r, target, shade, z, count, points, colors, [&](int32_t i) {
-            draw_dci_colorized_polyline_mapped(renderer, rendition, 2, points + i, colors + i, true);
-        }))
-        gouraud_walk::plot(target, shade, z, points[count - 1]);
+    draw_gouraud<gouraud_walk>(r, count, points, colors, [&](int32_t i) {
+        draw_dci_colorized_polyline_mapped(renderer, rendition, 2, points + i, colors + i, true);
+    });
+}
+
+// The same pixels and colours through the clip mask, near-flat segments included.
+void draw_dci_gouraud_polyline_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
+                                             ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
+    if (!masked_polyline_drawable(r, count, false)) return;
+    draw_gouraud<gouraud_masked_walk>(r, count, points, colors, [&](int32_t i) {
+        draw_dci_colorized_polyline_mapped_masked(renderer, rendition, 2, points + i, colors + i, true);
+    });
 }
 
 void draw_dci_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,

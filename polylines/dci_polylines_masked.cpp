@@ -42,10 +42,6 @@ void walk_flat(typename Walk::target_type const& target, Pixel color, int32_t co
     Walk::plot(target, shade, z, points[count - 1]);
 }
 
-bool masked_drawable(ZT_Software_Renderer const& r, int32_t count, bool with_depth) {
-    return polyline_drawable(r, count, with_depth) && polyline_mask_ready(r);
-}
-
 }  // namespace
 
 // ---- without depth
@@ -53,7 +49,7 @@ bool masked_drawable(ZT_Software_Renderer const& r, int32_t count, bool with_dep
 void draw_dci_polyline_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                      ZT_DCI_Point const* points) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!masked_drawable(r, count, false)) return;
+    if (!masked_polyline_drawable(r, count, false)) return;
     walk_flat<mapped_masked_walk>(mask_target<uint8_t, false>(r), rendition_line_index(rendition), count, points);
 }
 
@@ -64,7 +60,7 @@ void draw_dci_colorized_polyline_direct_masked(ZT_Renderer_Data* renderer, ZT_Re
         ZD_Standard_Draw_DCI_Colorized_Polyline(renderer, rendition, count, points, colors, single);
         return;
     }
-    if (!masked_drawable(r, count, false)) return;
+    if (!masked_polyline_drawable(r, count, false)) return;
     mask_target<uint32_t, false> target(r);
     constant_line_shade<uint32_t> shade;
     stepper z;
@@ -135,7 +131,7 @@ void walk_dci_gouraud_polyline_mapped_depth_masked(ZT_Renderer_Data* renderer, Z
 void draw_dci_polyline_direct_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                            ZT_DCI_Point const* points) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!masked_drawable(r, count, true)) return;
+    if (!masked_polyline_drawable(r, count, true)) return;
     walk_dci_polyline_direct_depth_masked(renderer, rendition, count, points, mask_target<uint32_t, true>(r),
                                           rendition->color->color.word());
 }
@@ -143,7 +139,7 @@ void draw_dci_polyline_direct_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendit
 void draw_dci_polyline_mapped_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                            ZT_DCI_Point const* points) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!masked_drawable(r, count, true)) return;
+    if (!masked_polyline_drawable(r, count, true)) return;
     walk_dci_polyline_mapped_depth_masked(renderer, rendition, count, points, mask_target<uint8_t, true>(r),
                                           rendition_line_index(rendition));
 }
@@ -152,7 +148,7 @@ void draw_dci_colorized_polyline_direct_depth_masked(ZT_Renderer_Data* renderer,
                                                      int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
                                                      bool single) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!masked_drawable(r, count, true)) return;
+    if (!masked_polyline_drawable(r, count, true)) return;
     walk_dci_colorized_polyline_direct_depth_masked(renderer, rendition, count, points, colors, single,
                                                     mask_target<uint32_t, true>(r));
 }
@@ -161,7 +157,7 @@ void draw_dci_colorized_polyline_mapped_depth_masked(ZT_Renderer_Data* renderer,
                                                      int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
                                                      bool single) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!masked_drawable(r, count, true)) return;
+    if (!masked_polyline_drawable(r, count, true)) return;
     walk_dci_colorized_polyline_mapped_depth_masked(renderer, rendition, count, points, colors, single,
                                                     mask_target<uint8_t, true>(r));
 }
@@ -169,7 +165,7 @@ void draw_dci_colorized_polyline_mapped_depth_masked(ZT_Renderer_Data* renderer,
 void draw_dci_gouraud_polyline_direct_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                    int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!masked_drawable(r, count, true)) return;
+    if (!masked_polyline_drawable(r, count, true)) return;
     walk_dci_gouraud_polyline_direct_depth_masked(renderer, rendition, count, points, colors,
                                                   mask_target<uint32_t, true>(r));
 }
@@ -177,7 +173,7 @@ void draw_dci_gouraud_polyline_direct_depth_masked(ZT_Renderer_Data* renderer, Z
 void draw_dci_gouraud_polyline_mapped_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                    int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    if (!masked_drawable(r, count, true)) return;
+    if (!masked_polyline_drawable(r, count, true)) return;
     walk_dci_gouraud_polyline_mapped_depth_masked(renderer, rendition, count, points, colors,
                                                   mask_target<uint8_t, true>(r));
 }

@@ -417,6 +417,11 @@ inline bool polyline_mask_ready(ZT_Software_Renderer const& r) {
     return mask.width >= r.color_image->width && mask.height >= r.color_image->height;
 }
 
+// What the masked routines test before they walk: something to draw, and a mask to draw through.
+inline bool masked_polyline_drawable(ZT_Software_Renderer const& r, int32_t count, bool with_depth) {
+    return polyline_drawable(r, count, with_depth) && polyline_mask_ready(r);
+}
+
 // The mask branch of the unmasked entries: with a mask for the rendition's complex clip region
 // `twin` draws the polyline; when that mask could not be made nothing is drawn. True when the
 // call is done.

@@ -4,7 +4,9 @@
 // Each entry makes its fall-back tests (no colour buffer or fewer than 2 points: nothing; a
 // styled or wide line: the host's routine; depth entries with the hidden-surface flag off: the
 // no-depth entry; the flat entries of cases A, B and C with a mask: the masked entry), then
-// classifies the points with ZD_Clip. Runs of inside points go to the DCI action of the case in
+// classifies the points with ZD_Clip. With a complex clip region every path draws through its
+// mask: the other entries send their crossing segments to the masked clipped families, and the
+// DCI actions and dots they call look the mask up themselves. Runs of inside points go to the DCI action of the case in
 // one call; a segment that crosses the rectangle is cut to the guard band, its two clip codes
 // are recomputed and it goes to the clipped-segment setup of its family; a last point inside
 // after a clipped last segment is drawn by the case's dot action, after every segment.
@@ -171,6 +173,20 @@ bool handed_off(ZT_Software_Renderer const& r, ZT_Rendition const& rendition, in
     return false;
 }
 
+// Which family draws the crossing segments of an entry without a mask entry of its own: the
+// masked one when the rendition's region has a mask (looked up here, so that it is the cache's
+// head), the plain one without a region. The runs, the whole polyline and the final dot go to
+// actions that make the same lookup themselves.
+enum class crossings { plain, through_mask, none };
+crossings crossings_for(ZT_Software_Renderer const& r, ZT_Rendition const& rendition) {
+    switch (find_or_build_mask_by_handle(r.mask_cache, rendition->clip->clip_region, r.window_width, r.window_height)) {
+    case mask_lookup::no_mask: return crossings::plain;
+    case mask_lookup::mask_ready: return crossings::through_mask;
+    case mask_lookup::mask_failed: break;
+    }
+    return crossings::none;  // the mask could not be made: nothing is drawn
+}
+
 // The flat skeleton: target(renderer, rendition, n, points) is the DCI target, segment(c) the
 // clipped-segment rasterizer, dot the case's dot action (in the rendition's line colour).
 template <class Target, class Segment, class Dot>
@@ -240,25 +256,41 @@ struct cube_colour_load {
     }
 };
 
+// A crossing segment's record for a clipped-segment setup: a segment_record<Cursor> that
+// load(cursor, c, more...) fills.
+template <class Cursor, class Load, class Setup, class... More>
+void clip_crossing(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, crossing const& c, Load const& load,
+                   Setup setup, More const&... more) {
+    segment_record<Cursor> record{};
+    load(record.cursor, c, more...);
+    setup(renderer, rendition, c.points, c.codes, record);
+}
+
 // The body of the colorized entries: steps 1 to 3 (the host's colorized routine for a styled or
 // wide line; no_depth, the entry without depth, for the depth entries), then the colorized
-// skeleton. A crossing segment gets a segment_record<Cursor> that load(cursor, c, colour) fills,
-// and goes to setup, the family's clipped-segment setup.
-template <class Cursor, class NoDepth, class Whole, class Target, class Load, class Setup, class Dot>
+// skeleton. A crossing segment goes to setup with a segment_record<Cursor>, or through the
+// rendition's clip mask to masked_setup with a segment_record<MaskedCursor>; load(cursor, c,
+// colour) fills either.
+template <class Cursor, class MaskedCursor, class NoDepth, class Whole, class Target, class Load, class Setup,
+          class MaskedSetup, class Dot>
 void colorized_entry(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                      ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single, NoDepth no_depth, Whole whole,
-                     Target target, Load load, Setup setup, Dot dot) {
+                     Target target, Load load, Setup setup, MaskedSetup masked_setup, Dot dot) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
     if (handed_off(
-            *software_renderer(renderer), rendition, count,
+            r, rendition, count,
             [&] { ZD_Standard_Draw_2DI_Colorized_Polyline(renderer, rendition, count, points, colors, single); },
             no_depth))
         return;
+    crossings const how = crossings_for(r, rendition);
+    if (how == crossings::none) return;
     clip_colorized_polyline(
         renderer, rendition, count, points, colors, single, whole, target,
         [&](crossing const& c, ZT_RGB32 const* color) {
-            segment_record<Cursor> record{};
-            load(record.cursor, c, color);
-            setup(renderer, rendition, c.points, c.codes, record);
+            if (how == crossings::through_mask)
+                clip_crossing<MaskedCursor>(renderer, rendition, c, load, masked_setup, color);
+            else
+                clip_crossing<Cursor>(renderer, rendition, c, load, setup, color);
         },
         dot);
 }
@@ -277,20 +309,26 @@ struct end_colours_load {
 };
 
 // The body of the gouraud entries, as colorized_entry: steps 1 to 3 with the host's gouraud
-// routine, then the gouraud skeleton; load(cursor, c) fills a crossing segment's record.
-template <class Cursor, class NoDepth, class Whole, class Target, class Load, class Setup, class Dot>
+// routine, then the gouraud skeleton; load(cursor, c) fills a crossing segment's record, which
+// goes to setup or, through the rendition's clip mask, to masked_setup.
+template <class Cursor, class NoDepth, class Whole, class Target, class Load, class Setup, class MaskedSetup, class Dot>
 void gouraud_entry(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points,
-                   ZT_RGB32 const* colors, NoDepth no_depth, Whole whole, Target target, Load load, Setup setup, Dot dot) {
+                   ZT_RGB32 const* colors, NoDepth no_depth, Whole whole, Target target, Load load, Setup setup,
+                   MaskedSetup masked_setup, Dot dot) {
+    ZT_Software_Renderer& r = *software_renderer(renderer);
     if (handed_off(
-            *software_renderer(renderer), rendition, count,
-            [&] { ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors); }, no_depth))
+            r, rendition, count, [&] { ZD_Standard_Draw_2DI_Gouraud_Polyline(renderer, rendition, count, points, colors); },
+            no_depth))
         return;
+    crossings const how = crossings_for(r, rendition);
+    if (how == crossings::none) return;
     clip_gouraud_polyline(
         renderer, rendition, count, points, colors, whole, target,
         [&](crossing const& c) {
-            segment_record<Cursor> record{};
-            load(record.cursor, c);
-            setup(renderer, rendition, c.points, c.codes, record);
+            if (how == crossings::through_mask)
+                clip_crossing<Cursor>(renderer, rendition, c, load, masked_setup);
+            else
+                clip_crossing<Cursor>(renderer, rendition, c, load, setup);
         },
         dot);
 }
@@ -348,10 +386,17 @@ void draw_2di_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition con
             r, rendition, count, [&] { ZD_Standard_Draw_2DI_Polyline(renderer, rendition, count, points); },
             [&] { draw_2di_polyline_mapped(renderer, rendition, count, points); }))
         return;
+    crossings const how = crossings_for(r, rendition);
+    if (how == crossings::none) return;
     int32_t const index = rendition->color->color_index;
     clip_flat_polyline(
         renderer, rendition, count, points, band_clip::flat_depth, draw_dci_polyline_mapped_depth,
-        [&](crossing const& c) { clip_2di_polyline_segment_mapped_depth(renderer, rendition, c.points, c.codes, index); },
+        [&](crossing const& c) {
+            if (how == crossings::through_mask)
+                clip_2di_polyline_segment_mapped_depth_masked(renderer, rendition, c.points, c.codes, index);
+            else
+                clip_2di_polyline_segment_mapped_depth(renderer, rendition, c.points, c.codes, index);
+        },
         draw_dci_dot_mapped_depth);
 }
 
@@ -389,23 +434,24 @@ void draw_2di_polyline_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition co
 // ---- colorized entries
 
 void draw_2di_colorized_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    colorized_entry<rgb_line_cursor>(
+    colorized_entry<rgb_line_cursor, masked_rgb_line_cursor>(
         renderer, rendition, count, points, colors, single, no_depth_twin{},
         [&] { draw_dci_colorized_polyline_direct(renderer, rendition, count, points, colors, single); },
         draw_dci_colorized_polyline_direct, colour_pointer_load<false>{}, clip_2di_colorized_polyline_segment_direct,
-        draw_dci_dot_direct);
+        clip_2di_colorized_polyline_segment_direct_masked, draw_dci_dot_direct);
 }
 
 void draw_2di_colorized_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    colorized_entry<cube_line_cursor>(
+    colorized_entry<cube_line_cursor, cube_line_cursor>(
         renderer, rendition, count, points, colors, single, no_depth_twin{},
         [&] { draw_dci_colorized_polyline_mapped(renderer, rendition, count, points, colors, single); },
         draw_dci_colorized_polyline_mapped, cube_colour_load<false>{software_renderer(renderer)->color_cube},
-        clip_2di_colorized_polyline_segment_mapped, draw_dci_dot_mapped);
+        clip_2di_colorized_polyline_segment_mapped, clip_2di_colorized_polyline_segment_mapped_masked,
+        draw_dci_dot_mapped);
 }
 
 void draw_2di_colorized_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    colorized_entry<rgb_depth_line_cursor>(
+    colorized_entry<rgb_depth_line_cursor, masked_depth_line_cursor>(
         renderer, rendition, count, points, colors, single,
         [&] { draw_2di_colorized_polyline_direct(renderer, rendition, count, points, colors, single); },
         [&] {
@@ -413,28 +459,31 @@ void draw_2di_colorized_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Ren
                       draw_dci_colorized_polyline_direct_depth, rendition, count, points, colors, single);
         },
         draw_dci_colorized_polyline_direct_depth, colour_pointer_load<true>{},
-        clip_2di_colorized_polyline_segment_direct_depth, draw_dci_dot_direct_depth);
+        clip_2di_colorized_polyline_segment_direct_depth, clip_2di_colorized_polyline_segment_direct_depth_masked,
+        draw_dci_dot_direct_depth);
 }
 
 void draw_2di_colorized_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    colorized_entry<cube_depth_line_cursor>(
+    colorized_entry<cube_depth_line_cursor, cube_depth_line_cursor>(
         renderer, rendition, count, points, colors, single,
         [&] { draw_2di_colorized_polyline_mapped(renderer, rendition, count, points, colors, single); },
         [&] { draw_dci_colorized_polyline_mapped_depth(renderer, rendition, count, points, colors, single); },
         draw_dci_colorized_polyline_mapped_depth, cube_colour_load<true>{software_renderer(renderer)->color_cube},
-        clip_2di_colorized_polyline_segment_mapped_depth, draw_dci_dot_mapped_depth);
+        clip_2di_colorized_polyline_segment_mapped_depth, clip_2di_colorized_polyline_segment_mapped_depth_masked,
+        draw_dci_dot_mapped_depth);
 }
 
 void draw_2di_colorized_polyline_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    colorized_entry<masked_rgb_line_cursor>(
+    colorized_entry<masked_rgb_line_cursor, masked_rgb_line_cursor>(
         renderer, rendition, count, points, colors, single, no_depth_twin{},
         [&] { draw_dci_colorized_polyline_direct_masked(renderer, rendition, count, points, colors, single); },
         draw_dci_colorized_polyline_direct_masked, colour_pointer_load<false>{},
-        clip_2di_colorized_polyline_segment_direct_masked, draw_dci_dot_direct);
+        clip_2di_colorized_polyline_segment_direct_masked, clip_2di_colorized_polyline_segment_direct_masked,
+        draw_dci_dot_direct);
 }
 
 void draw_2di_colorized_polyline_direct_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
-    colorized_entry<masked_depth_line_cursor>(
+    colorized_entry<masked_depth_line_cursor, masked_depth_line_cursor>(
         renderer, rendition, count, points, colors, single,
         [&] { draw_2di_colorized_polyline_direct_masked(renderer, rendition, count, points, colors, single); },
         [&] {
@@ -442,7 +491,8 @@ void draw_2di_colorized_polyline_direct_depth_masked(ZT_Renderer_Data* renderer,
                       draw_dci_colorized_polyline_direct_depth, rendition, count, points, colors, single);
         },
         draw_dci_colorized_polyline_direct_depth_masked, colour_pointer_load<true>{},
-        clip_2di_colorized_polyline_segment_direct_depth_masked, draw_dci_dot_direct_depth);
+        clip_2di_colorized_polyline_segment_direct_depth_masked, clip_2di_colorized_polyline_segment_direct_depth_masked,
+        draw_dci_dot_direct_depth);
 }
 
 // ---- gouraud entries
@@ -452,7 +502,7 @@ void draw_2di_gouraud_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition c
         renderer, rendition, count, points, colors, no_depth_twin{},
         [&] { draw_dci_gouraud_polyline_direct(renderer, rendition, count, points, colors); },
         draw_dci_gouraud_polyline_direct, end_colours_load<false>{}, clip_2di_gouraud_polyline_segment_direct,
-        draw_dci_dot_direct);
+        clip_2di_gouraud_polyline_segment_direct_masked, draw_dci_dot_direct);
 }
 
 void draw_2di_gouraud_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
@@ -464,7 +514,7 @@ void draw_2di_gouraud_polyline_mapped(ZT_Renderer_Data* renderer, ZT_Rendition c
         [&](gouraud_cube_line_cursor& cursor, crossing const& c) {
             init_gouraud_cube_segment(cursor, cube, c.points, c.colors);
         },
-        clip_2di_gouraud_polyline_segment_mapped, draw_dci_dot_mapped);
+        clip_2di_gouraud_polyline_segment_mapped, clip_2di_gouraud_polyline_segment_mapped_masked, draw_dci_dot_mapped);
 }
 
 void draw_2di_gouraud_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
@@ -476,7 +526,8 @@ void draw_2di_gouraud_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendi
                       draw_dci_gouraud_polyline_direct_depth, rendition, count, points, colors);
         },
         draw_dci_gouraud_polyline_direct_depth, end_colours_load<true>{},
-        clip_2di_gouraud_polyline_segment_direct_depth, draw_dci_dot_direct_depth);
+        clip_2di_gouraud_polyline_segment_direct_depth, clip_2di_gouraud_polyline_segment_direct_depth_masked,
+        draw_dci_dot_direct_depth);
 }
 
 void draw_2di_gouraud_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
@@ -489,5 +540,6 @@ void draw_2di_gouraud_polyline_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendi
         [&](gouraud_cube_depth_line_cursor& cursor, crossing const& c) {
             init_gouraud_cube_depth_segment(cursor, cube, c.points, c.colors);
         },
-        clip_2di_gouraud_polyline_segment_mapped_depth, draw_dci_dot_mapped_depth);
+        clip_2di_gouraud_polyline_segment_mapped_depth, clip_2di_gouraud_polyline_segment_mapped_depth_masked,
+        draw_dci_dot_mapped_depth);
 }

@@ -1,7 +1,8 @@
 // Dot actions: one pixel at an integer device point, in the colour given or the rendition's.
 //
-// The host may pass any point: one outside the buffer writes nothing. The depth-tested dots
-// clamp z to 0..65535 before the test, as the triangle and polyline families do.
+// The host may pass any point: one outside the buffer writes nothing. Every dot honours the
+// rendition's clip mask; the depth-tested dots clamp z to 0..65535 before the test, as the
+// triangle and polyline families do, and test the depth before the mask bit.
 #include "raster/dots.h"
 #include "raster/color_cube.h"
 #include "raster/mask_cursors.h"
@@ -49,12 +50,15 @@ bool masked_dot_position(ZT_Software_Renderer& r, ZT_Rendition const& rendition,
 }
 
 // Where a depth-tested dot lands: false when it draws nothing (a buffer missing, outside the
-// buffer, or hidden). Equal depth passes, and a passing dot has stored its depth.
-bool depth_dot_position(ZT_Software_Renderer const& r, ZT_DCI_Point const& point, dot_position& at) {
+// buffer, hidden, or kept out by the rendition's clip mask). The depth test comes first (equal
+// depth passes), then the mask bit; a passing dot has stored its depth, a failing one leaves
+// colour and depth as they were.
+bool depth_dot_position(ZT_Software_Renderer& r, ZT_Rendition const& rendition, ZT_DCI_Point const& point,
+                        dot_position& at) {
     if (!r.color_buffer_ready || !r.depth_buffer_ready || !buffer_position(r, point, at)) return false;
     uint16_t* stored = reinterpret_cast<uint16_t*>(*depth_row_pointer(r, at.y)) + at.x;
     uint16_t depth = uint16_t(clamp_depth(point.z));
-    if (depth > *stored) return false;
+    if (depth > *stored || !mask_allows(r, rendition, at)) return false;
     *stored = depth;
     return true;
 }
@@ -87,7 +91,7 @@ void draw_dci_dot_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& r
     }
     ZT_Software_Renderer& r = *software_renderer(renderer);
     dot_position at;
-    if (!depth_dot_position(r, *point, at)) return;
+    if (!depth_dot_position(r, rendition, *point, at)) return;
     *direct_pixel(r, at) = (color ? *color : rendition->color->color).word();
 }
 
@@ -100,7 +104,7 @@ void draw_dci_dot_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& r
     }
     ZT_Software_Renderer& r = *software_renderer(renderer);
     dot_position at;
-    if (!depth_dot_position(r, *point, at)) return;
+    if (!depth_dot_position(r, rendition, *point, at)) return;
     uint8_t* pixel = mapped_pixel(r, at);
     *pixel = color ? dithered_cube_index(r.color_cube, *color, at.y, pixel) : uint8_t(rendition->color->color_index);
 }

@@ -189,7 +189,7 @@ TEST(Dots, HiddenSurfaceOffLeavesDepthAloneButKeepsTheMask) {
     }
 }
 
-TEST(Dots, TheMaskAppliesInCasesAAndBOnly) {
+TEST(Dots, TheMaskAppliesInEveryCase) {
     for (action_case which : {A, A_BLEND, B, C, C_BLEND, D, D_BLEND}) {
         SCOPED_TRACE(int(which));
         test_host host(which, 12, 10, {20, 30});
@@ -201,15 +201,41 @@ TEST(Dots, TheMaskAppliesInCasesAAndBOnly) {
         ASSERT_EQ(host.renderer->mask_cache->count, 0);
         for (int32_t y = 30; y < 40; ++y)
             for (int32_t x = 20; x < 32; ++x) dot(host, x, y, 0, ((x + y) & 1) ? &color : nullptr);
-        bool masks = which & (A | A_BLEND | B);
         int drawn = 0;
         for (int32_t y = 30; y < 40; ++y)
             for (int32_t x = 20; x < 32; ++x) {
                 bool written = direct_case(which) ? host.pixel(x, y) != 0 : host.index(x, y) != 0;
-                EXPECT_EQ(written, !masks || !masked_out(host, x, y)) << x << "," << y;
+                EXPECT_EQ(written, !masked_out(host, x, y)) << x << "," << y;
                 drawn += written;
             }
-        EXPECT_EQ(drawn, masks ? 5 * 4 + 3 * 3 : 120);
+        EXPECT_EQ(drawn, 5 * 4 + 3 * 3);
+    }
+}
+
+// With depth the depth test comes first, then the mask bit: a masked-out dot keeps colour and
+// depth though it would pass, a hidden one inside the region keeps them too.
+TEST(Dots, DepthTestThenMaskBit) {
+    for (action_case which : {C, D}) {
+        SCOPED_TRACE(int(which));
+        test_host host(which, 8, 8);
+        clip_to_region(host, {{0, 0, 4, 8}});  // columns 0..3 inside
+        host.rendition->clip->hidden_surface = 1;
+        host.fill_depths(500);
+        ZT_RGB32 color = rgb(200, 10, 10);
+        struct Case {
+            int32_t x, y, z;
+            bool drawn;
+        } const cases[] = {{2, 3, 400, true},   // inside the region and nearer
+                           {2, 5, 600, false},  // inside and farther
+                           {5, 3, 400, false},  // nearer but masked out
+                           {5, 5, 600, false},
+                           {3, 6, 500, true}};  // equal depth passes
+        for (Case const& c : cases) {
+            dot(host, c.x, c.y, c.z, &color);
+            bool written = direct_case(which) ? host.pixel(c.x, c.y) != 0 : host.index(c.x, c.y) != 0;
+            EXPECT_EQ(written, c.drawn) << c.x << "," << c.y << " z " << c.z;
+            EXPECT_EQ(host.depth(c.x, c.y), c.drawn ? c.z : 500) << c.x << "," << c.y;
+        }
     }
 }
 

@@ -475,8 +475,7 @@ void draw_each_masked_action(test_host& h) {
 
 // A cache that cannot be made is not the absence of a mask: with "Use Mask" on, every action
 // that draws through the mask draws nothing for a rendition with a complex clip region (as for
-// a mask that cannot be built), and draws as usual for one without. The depth-tested dots
-// never consult the mask, so they still draw.
+// a mask that cannot be built), and draws as usual for one without; the depth-tested dots too.
 TEST(EstablishMask, ACacheThatCannotBeMadeDrawsNothingInAComplexRegion) {
     for (action_case which : {A, B, C, D}) {
         SCOPED_TRACE(int(which));
@@ -504,7 +503,7 @@ TEST(EstablishMask, ACacheThatCannotBeMadeDrawsNothingInAComplexRegion) {
         draw_each_masked_action(h);
         int written = 0;
         for (uint32_t v : h.color_snapshot()) written += v != 0;
-        EXPECT_EQ(written, depth ? 1 : 0) << h.picture();
+        EXPECT_EQ(written, 0) << h.picture();
 
         h.clip().clip_region = region_handle();
         draw_each_masked_action(h);

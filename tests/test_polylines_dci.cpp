@@ -212,8 +212,8 @@ TEST(DciPolylineDirect, GouraudChannelsAndFinalVertex) {
     EXPECT_EQ(host.pixel(6, 3), rgb(255, 9, 0, 255).word());
 }
 
-// Near-flat segments keep their first colour's byte 3; through the mask when there is one,
-// while stepped segments and the final vertex are not masked.
+// Near-flat segments keep their first colour's byte 3; with a clip region every segment and the
+// final vertex go through the mask.
 TEST(DciPolylineDirect, GouraudNearFlatSegments) {
     test_host host(A, 16, 8);
     ZT_DCI_Point const points[3] = {pt(1, 2), pt(5, 2), pt(9, 2)};
@@ -224,13 +224,12 @@ TEST(DciPolylineDirect, GouraudNearFlatSegments) {
     EXPECT_EQ(host.pixel(5, 2) >> 24, 255u);  // the stepped segment's start
     EXPECT_EQ(host.pixel(9, 2), rgb(0, 0, 0, 255).word());
 
-    // A region covering columns 0..2 only: the near-flat segment is clipped by the mask, the
-    // stepped one and the final vertex are not.
+    // A region covering columns 0..2 only.
     clip_to_region(host, {{0, 0, 3, 8}});
     host.fill_pixels(background);
     draw_dci_gouraud_polyline_direct(host.renderer, host.rendition, 3, points, colors);
     EXPECT_EQ(pixels_of(host, colors[0].word()), rows({{2, 1, 2}}));
-    for (int32_t x = 5; x <= 9; ++x) EXPECT_NE(host.pixel(x, 2), background) << x;
+    for (int32_t x = 3; x <= 9; ++x) EXPECT_EQ(host.pixel(x, 2), background) << x;
 }
 
 // ---- direct colour with depth
@@ -487,7 +486,8 @@ TEST(DciPolylineMapped, MergedRunsWriteExactlyTheirPixels) {
     }
 }
 
-TEST(DciPolylineMapped, OnlyTheFlatActionUsesTheMask) {
+// Every action draws through the mask; only the flat one has a merge rule, and not through it.
+TEST(DciPolylineMapped, EveryActionUsesTheMask) {
     test_host host(B, 16, 8);
     worked_cube(host);
     host.color().color_index = 30;
@@ -496,10 +496,10 @@ TEST(DciPolylineMapped, OnlyTheFlatActionUsesTheMask) {
     ZT_RGB32 const colors[2] = {rgb(0, 0, 0), rgb(255, 255, 255)};
     host.fill_indices(1);
     draw_dci_colorized_polyline_mapped(host.renderer, host.rendition, 2, points, colors, true);
-    for (int32_t x = 1; x <= 8; ++x) EXPECT_NE(host.index(x, 2), 1) << x;
+    for (int32_t x = 1; x <= 8; ++x) EXPECT_EQ(host.index(x, 2) != 1, x < 3) << x;
     host.fill_indices(1);
     draw_dci_gouraud_polyline_mapped(host.renderer, host.rendition, 2, points, colors);
-    for (int32_t x = 1; x <= 8; ++x) EXPECT_NE(host.index(x, 2), 1) << x;
+    for (int32_t x = 1; x <= 8; ++x) EXPECT_EQ(host.index(x, 2) != 1, x < 3) << x;
     host.fill_indices(1);
     host.mode().drawing_mode = ZT_DRAWING_MODE_MERGE;  // not applied through the mask
     draw_dci_polyline_mapped(host.renderer, host.rendition, 2, points);
