@@ -101,3 +101,32 @@ inline uint8_t merge_mapped_index(ZT_Software_Renderer const& renderer, uint8_t 
     if (new_index != bg && (old_index == bg || old_index == new_index)) return new_index;
     return closest_distinct_color(renderer, old_index, new_index, rendition, bg);
 }
+
+// merge_mapped_index of one new index over every index a pixel may hold, each found once: the
+// first pixel holding an old index asks the rule (and so the palette), the others read the
+// answer. A fill keeps one for a call, or for a triangle, in which neither the palette nor
+// the background changes; the pixels are those of merge_mapped_index.
+class merge_table {
+public:
+    merge_table(ZT_Software_Renderer const& renderer, ZT_Rendition const& rendition, uint8_t new_index)
+        : renderer_(&renderer), rendition_(&rendition), new_index_(new_index) {
+        for (uint16_t& m : merged_) m = unknown;
+    }
+    merge_table(merge_table const&) = delete;
+    merge_table& operator=(merge_table const&) = delete;
+
+    uint8_t merged(uint8_t old_index) {
+        uint16_t const m = merged_[old_index];
+        if (m != unknown) return uint8_t(m);
+        uint8_t const found = merge_mapped_index(*renderer_, old_index, new_index_, *rendition_);
+        merged_[old_index] = found;
+        return found;
+    }
+
+private:
+    static constexpr uint16_t unknown = 0x100;
+    ZT_Software_Renderer const* renderer_;
+    ZT_Rendition const* rendition_;
+    uint8_t new_index_;
+    uint16_t merged_[256];
+};

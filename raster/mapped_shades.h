@@ -19,17 +19,12 @@ struct dithered_cube_shade : no_interpolants {
 };
 
 // The face colour index through the merge rule of drawing mode 20: the index written depends
-// on the index the pixel holds (merge_mapped_index). The solid flat strips without depth.
+// on the index the pixel holds, looked up in the fill's merge table. The solid flat fills
+// without depth.
 struct merged_index_shade : no_interpolants {
     static constexpr bool constant = false;  // the written index depends on the pixel
-    struct triangle {
-        ZT_Software_Renderer const* renderer;
-        ZT_Rendition const* rendition;
-        uint8_t index;
-    };
-    static uint8_t color(span const&, triangle const& t, uint8_t const* pixel, int32_t) {
-        return merge_mapped_index(*t.renderer, *pixel, t.index, *t.rendition);
-    }
+    using triangle = merge_table*;
+    static uint8_t color(span const&, triangle const& t, uint8_t const* pixel, int32_t) { return t->merged(*pixel); }
 };
 
 // Where the 16.16 channel values of a gouraud span are brought to the 8.16 form that the

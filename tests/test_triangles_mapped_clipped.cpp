@@ -439,10 +439,11 @@ TEST(MappedPartialTriangle, GouraudSpansShiftEachPixelsAccumulatorWithAndWithout
     }
 }
 
-TEST(MappedPartialTriangle, OnlyTheSolidFlatTriangleWithoutDepthMergesInDrawingMode20) {
+TEST(MappedPartialTriangle, OnlyTheSolidFlatTrianglesWithoutDepthMergeInDrawingMode20) {
     // Drawing mode 20, the face index equal to the background index (the renderer's last fill
     // index is -1, so the rendition's): the merge rule replaces it by another index on every
-    // pixel; every other flat rasterizer writes the face index itself.
+    // pixel, through the row tables and through the clip mask alike; the patterned and the depth
+    // rasterizers write the face index itself.
     for (auto const& p : partial_rasterizers) {
         if (p.k != kind::flat) continue;
         SCOPED_TRACE(p.name);
@@ -453,7 +454,7 @@ TEST(MappedPartialTriangle, OnlyTheSolidFlatTriangleWithoutDepthMergesInDrawingM
         host.face().pattern = p.patterned ? 74 : 64;
         set_user_pattern(host, {0x00}, 8, 1, 1);  // an all-clear bitmap: every pixel drawn
         fill_one(host, p, {{0, 0, 0}, {8, 0, 0}, {0, 8, 0}}, {});
-        bool merges = !p.patterned && !p.depth && !p.masked;
+        bool merges = !p.patterned && !p.depth;
         if (merges) {
             EXPECT_NE(host.index(1, 1), face_index);
             EXPECT_EQ(host.index(1, 1), merge_mapped_index(*host.renderer, background, face_index, host.rendition));
@@ -518,27 +519,35 @@ TEST(MappedPartialTriangle, DepthTestedPixelsPassOnEqualDepthAndOnlyThoseAreWrit
 
 TEST(MappedMaskedClippedStrip, EqualsTheUnmaskedEntryWhereTheMaskIsClearAndLeavesTheRestAlone) {
     std::vector<region_rectangle> const region{{2, 1, 11, 9}, {13, 4, 22, 15}, {0, 12, 6, 16}};
+    // Flat strips also in drawing mode 20, whose solid faces without depth merge with the
+    // background index the buffer holds: through the mask as without it.
     std::mt19937 random(3172);
     for (auto const& f : clipped_families) {
-        for (fill_case fill : {fill_case::solid, fill_case::opaque, fill_case::transparent}) {
-            for (int trial = 0; trial < 40; ++trial) {
-                SCOPED_TRACE(testing::Message() << f.name << " fill " << int(fill) << " trial " << trial);
-                points_t points;
-                colors_t colors;
-                random_strip(frame, random, points, colors, 6);
-                ZT_Int_Rectangle rectangle =
-                    trial % 2 ? random_rectangle(random) : ZT_Int_Rectangle{0, width - 1, 0, height - 1};
-                clipped_host masked(f.depth), plain(f.depth);
-                clip_to_region(masked, region);
-                prepare(masked);
-                apply_fill(masked, fill);
-                apply_fill(plain, fill);
-                masked.clip().clip_rectangle = plain.clip().clip_rectangle = rectangle;
-                reset_debug_counters();
-                f.clipped(masked, points, colors, false);
-                EXPECT_EQ(debug_counter("mask_twin"), 1u);
-                f.clipped(plain, points, colors, false);
-                expect_masked_equal_plain_where_clear(frame, masked, plain);
+        for (int32_t mode : {0, int32_t(ZT_DRAWING_MODE_MERGE)}) {
+            if (mode && f.k != kind::flat) continue;
+            for (fill_case fill : {fill_case::solid, fill_case::opaque, fill_case::transparent}) {
+                for (int trial = 0; trial < 40; ++trial) {
+                    SCOPED_TRACE(testing::Message() << f.name << " drawing mode " << mode << " fill " << int(fill)
+                                                    << " trial " << trial);
+                    points_t points;
+                    colors_t colors;
+                    random_strip(frame, random, points, colors, 6);
+                    ZT_Int_Rectangle rectangle =
+                        trial % 2 ? random_rectangle(random) : ZT_Int_Rectangle{0, width - 1, 0, height - 1};
+                    clipped_host masked(f.depth), plain(f.depth);
+                    clip_to_region(masked, region);
+                    prepare(masked);
+                    for (clipped_host* h : {&masked, &plain}) {
+                        apply_fill(*h, fill);
+                        h->mode().drawing_mode = mode;
+                    }
+                    masked.clip().clip_rectangle = plain.clip().clip_rectangle = rectangle;
+                    reset_debug_counters();
+                    f.clipped(masked, points, colors, false);
+                    EXPECT_EQ(debug_counter("mask_twin"), 1u);
+                    f.clipped(plain, points, colors, false);
+                    expect_masked_equal_plain_where_clear(frame, masked, plain);
+                }
             }
         }
     }

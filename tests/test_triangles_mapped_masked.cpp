@@ -2,6 +2,7 @@
 // entry, the masked twins with and without depth.
 #include <gtest/gtest.h>
 
+#include "raster/color_cube.h"
 #include "raster/debug_counters.h"
 #include "support/clip_regions.h"
 #include "support/mapped_helpers.h"
@@ -15,12 +16,22 @@ struct fill_case {
     char const* name;
     int32_t pattern;
     int32_t flags;
+    int32_t drawing_mode = 0;
 };
-fill_case const fills[] = {{"solid", 64, 0}, {"pattern 3", 3, 0}, {"pattern 3 opaque", 3, ZT_PATTERN_OPAQUE}};
+// Drawing mode 20 merges solid flat faces without depth with what the pixels hold (`before`,
+// neither the background 0 nor the face index): through a mask as without one.
+fill_case const fills[] = {{"solid", 64, 0},
+                           {"pattern 3", 3, 0},
+                           {"pattern 3 opaque", 3, ZT_PATTERN_OPAQUE},
+                           {"solid, drawing mode 20", 64, 0, ZT_DRAWING_MODE_MERGE},
+                           {"pattern 3 opaque, drawing mode 20", 3, ZT_PATTERN_OPAQUE, ZT_DRAWING_MODE_MERGE}};
+
+constexpr uint8_t before = 200;  // the index of every pixel before a strip is drawn
 
 void set_fill(test_host& host, fill_case const& c) {
     host.face().pattern = c.pattern;
     host.mode().pattern_flags = c.flags;
+    host.mode().drawing_mode = c.drawing_mode;
     host.color().color_index = 9;
     host.color().contrast_index = 4;
 }
@@ -37,7 +48,7 @@ TEST(MappedMasked, MaskedStripsEqualUnmaskedOnesWhereTheMaskIsClearAndLeaveTheRe
                 clip_to_region(masked, region);
                 for (mapped_host* h : {&masked, &plain}) {
                     set_fill(*h, fill);
-                    h->fill_indices(1);
+                    h->fill_indices(before);
                     if (depth) {
                         h->fill_depths(0xFFFF);
                         h->set_depth(2, 5, 0);  // one pixel that fails the depth test
@@ -51,12 +62,12 @@ TEST(MappedMasked, MaskedStripsEqualUnmaskedOnesWhereTheMaskIsClearAndLeaveTheRe
                 for (int32_t y = 0; y < 16; ++y) {
                     for (int32_t x = 0; x < 16; ++x) {
                         bool out = masked_out(masked, x, y);
-                        ASSERT_EQ(masked.index(x, y), out ? 1 : plain.index(x, y)) << x << ", " << y;
+                        ASSERT_EQ(masked.index(x, y), out ? before : plain.index(x, y)) << x << ", " << y;
                         if (depth) {
                             ASSERT_EQ(masked.depth(x, y), out ? (x == 2 && y == 5 ? 0 : 0xFFFF) : plain.depth(x, y));
                         }
-                        written += !out && plain.index(x, y) != 1;
-                        kept += out && plain.index(x, y) != 1;
+                        written += !out && plain.index(x, y) != before;
+                        kept += out && plain.index(x, y) != before;
                     }
                 }
                 EXPECT_GT(written, 10);
@@ -101,19 +112,26 @@ TEST(MappedMasked, HiddenSurfaceOffGoesToTheMaskedTwinWithoutDepth) {
     }
 }
 
-TEST(MappedMasked, FlatTwinsWriteTheFaceIndexInDrawingMode20) {
+TEST(MappedMasked, FlatTwinsMergeInDrawingMode20AsTheirUnmaskedTwins) {
+    // Face index 9 over index 50 (neither the background 0 nor the face index), a region
+    // covering the window: without depth every pixel takes the merged index, as a dot through
+    // the mask and the unmasked strip give it (the masked twin used to write 9); with depth the
+    // face index, masked or not.
     for (bool depth : {false, true}) {
         SCOPED_TRACE(depth);
-        mapped_host host(depth, 8, 8);
-        clip_to_region(host, {{0, 0, 8, 8}});
-        host.mode().drawing_mode = 20;
-        host.color().background_index = 0;
-        host.color().color_index = 9;
-        host.fill_indices(50);  // neither the background nor the face index: unmasked, it would merge
-        if (depth) host.fill_depths(0xFFFF);
-        draw(host, family::flat, {{0, 0, 0}, {8, 0, 0}, {0, 8, 0}, {8, 8, 0}}, {});
-        for (int32_t y = 0; y < 8; ++y)
-            for (int32_t x = 0; x < 8; ++x) ASSERT_EQ(host.index(x, y), 9) << x << ", " << y;
+        mapped_host masked(depth, 8, 8), plain(depth, 8, 8);
+        clip_to_region(masked, {{0, 0, 8, 8}});
+        for (mapped_host* h : {&masked, &plain}) {
+            h->mode().drawing_mode = ZT_DRAWING_MODE_MERGE;
+            h->color().background_index = 0;
+            h->color().color_index = 9;
+            h->fill_indices(50);
+            draw(*h, family::flat, {{0, 0, 0}, {8, 0, 0}, {0, 8, 0}, {8, 8, 0}}, {});
+        }
+        uint8_t const merged = merge_mapped_index(*plain.renderer, 50, 9, plain.rendition);
+        ASSERT_NE(merged, 9);
+        EXPECT_EQ(masked.color_snapshot(), plain.color_snapshot());
+        EXPECT_EQ(masked.color_snapshot(), std::vector<uint32_t>(64, depth ? 9 : merged));
     }
 }
 

@@ -8,8 +8,8 @@
 // - gouraud channels shift each pixel's 16.16 accumulator (partial_gouraud_shade), with and
 //   without depth;
 // - every span width, one and two pixels included, takes the general span rule;
-// - only the solid flat triangle without depth through the row tables applies the merge rule
-//   of drawing mode 20 (partial_flat_merge).
+// - the solid flat triangles without depth (through the row tables or the clip mask) apply the
+//   merge rule of drawing mode 20, as the strips do (flat_fill_merges).
 #include "triangles_mapped/clipped_mapped.h"
 
 #include "raster/partial_triangle.h"
@@ -41,12 +41,6 @@ struct dithered_channel_shade : no_interpolants {
 // Gouraud partial triangles keep full 16.16 span accumulators and shift each pixel's value,
 // in both cases (the strips without depth shift a span's start and step instead).
 using partial_gouraud_shade = mapped_gouraud_lanes<channel_span_rule::shifted_per_pixel>;
-
-// Whether a solid flat partial triangle goes through the merge rule of drawing mode 20.
-enum class partial_flat_merge : uint8_t {
-    by_drawing_mode,  // without depth, through the row tables
-    never,            // with depth, and through the clip mask: the face index unchanged
-};
 
 template <mapped_addressing Address, class Depth, class Shade, class Pattern>
 using partial_mapped = triangle_policies<uint8_t, mapped_address<Address, Depth::enabled>, Depth, Shade, Pattern,
@@ -103,17 +97,18 @@ void fill_clipped_gouraud(ZT_Renderer_Data* renderer, ZT_Rendition const& rendit
                                                                           partial_gouraud_shade::triangle_of(cube));
 }
 
-// Flat: the rendition's face colour index; on a solid face by_drawing_mode merges it in
-// drawing mode 20. A patterned face writes the index itself.
-template <mapped_addressing Address, class Depth, bool Patterned, partial_flat_merge Merge>
+// Flat: the rendition's face colour index, merged in drawing mode 20 as the strips merge it
+// (flat_fill_merges), with a merge table for the triangle. A patterned face writes the index
+// itself.
+template <mapped_addressing Address, class Depth, bool Patterned>
 void fill_clipped_flat(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                        partial_triangle_request const& request, ZT_Int_XY origin) {
     uint8_t const index = uint8_t(rendition->color->color_index);
-    if constexpr (!Patterned && Merge == partial_flat_merge::by_drawing_mode) {
-        if (rendition->drawing_mode->drawing_mode == ZT_DRAWING_MODE_MERGE) {
-            merged_index_shade::triangle const merged{software_renderer(renderer), &rendition, index};
+    if constexpr (!Patterned) {
+        if (flat_fill_merges<Depth>(rendition, face_fill::solid)) {
+            merge_table table(*software_renderer(renderer), rendition, index);
             fill_clipped_mapped<Address, Depth, merged_index_shade, false>(renderer, rendition, request, origin,
-                                                                           merged);
+                                                                           &table);
             return;
         }
     }
@@ -151,13 +146,12 @@ void fill_clipped_patterned_gouraud_triangle_mapped(ZT_Renderer_Data* renderer, 
 
 void fill_clipped_flat_triangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                        partial_triangle_request const& request, ZT_Int_XY origin) {
-    fill_clipped_flat<rows, no_depth, false, partial_flat_merge::by_drawing_mode>(renderer, rendition, request,
-                                                                                  origin);
+    fill_clipped_flat<rows, no_depth, false>(renderer, rendition, request, origin);
 }
 
 void fill_clipped_patterned_flat_triangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                  partial_triangle_request const& request, ZT_Int_XY origin) {
-    fill_clipped_flat<rows, no_depth, true, partial_flat_merge::by_drawing_mode>(renderer, rendition, request, origin);
+    fill_clipped_flat<rows, no_depth, true>(renderer, rendition, request, origin);
 }
 
 // ---- with depth
@@ -184,12 +178,12 @@ void fill_clipped_patterned_gouraud_triangle_mapped_depth(ZT_Renderer_Data* rend
 
 void fill_clipped_flat_triangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                              partial_triangle_request const& request, ZT_Int_XY origin) {
-    fill_clipped_flat<rows, depth, false, partial_flat_merge::never>(renderer, rendition, request, origin);
+    fill_clipped_flat<rows, depth, false>(renderer, rendition, request, origin);
 }
 
 void fill_clipped_patterned_flat_triangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                        partial_triangle_request const& request, ZT_Int_XY origin) {
-    fill_clipped_flat<rows, depth, true, partial_flat_merge::never>(renderer, rendition, request, origin);
+    fill_clipped_flat<rows, depth, true>(renderer, rendition, request, origin);
 }
 
 // ---- through the clip mask
@@ -216,12 +210,12 @@ void fill_clipped_patterned_gouraud_triangle_mapped_masked(ZT_Renderer_Data* ren
 
 void fill_clipped_flat_triangle_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                               partial_triangle_request const& request, ZT_Int_XY origin) {
-    fill_clipped_flat<mask, no_depth, false, partial_flat_merge::never>(renderer, rendition, request, origin);
+    fill_clipped_flat<mask, no_depth, false>(renderer, rendition, request, origin);
 }
 
 void fill_clipped_patterned_flat_triangle_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                         partial_triangle_request const& request, ZT_Int_XY origin) {
-    fill_clipped_flat<mask, no_depth, true, partial_flat_merge::never>(renderer, rendition, request, origin);
+    fill_clipped_flat<mask, no_depth, true>(renderer, rendition, request, origin);
 }
 
 void fill_clipped_colorized_triangle_mapped_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
@@ -250,12 +244,12 @@ void fill_clipped_patterned_gouraud_triangle_mapped_depth_masked(ZT_Renderer_Dat
 
 void fill_clipped_flat_triangle_mapped_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                     partial_triangle_request const& request, ZT_Int_XY origin) {
-    fill_clipped_flat<mask, depth, false, partial_flat_merge::never>(renderer, rendition, request, origin);
+    fill_clipped_flat<mask, depth, false>(renderer, rendition, request, origin);
 }
 
 void fill_clipped_patterned_flat_triangle_mapped_depth_masked(ZT_Renderer_Data* renderer,
                                                               ZT_Rendition const& rendition,
                                                               partial_triangle_request const& request,
                                                               ZT_Int_XY origin) {
-    fill_clipped_flat<mask, depth, true, partial_flat_merge::never>(renderer, rendition, request, origin);
+    fill_clipped_flat<mask, depth, true>(renderer, rendition, request, origin);
 }

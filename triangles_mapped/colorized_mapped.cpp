@@ -23,6 +23,5 @@ void draw_dci_polytriangle_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const
     if (!mapped_strip_may_draw(r, count, false, mapped_addressing::row_table)) return;
     auto masked = [&] { draw_dci_polytriangle_mapped_masked(renderer, rendition, count, points); };
     if (drawn_through_mask(r, rendition, masked)) return;
-    fill_mapped_flat_strip<mapped_addressing::row_table, no_depth, flat_merge::by_drawing_mode>(r, rendition, count,
-                                                                                              points);
+    fill_mapped_flat_strip<mapped_addressing::row_table, no_depth>(r, rendition, count, points);
 }

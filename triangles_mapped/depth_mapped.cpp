@@ -37,7 +37,7 @@ void draw_dci_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition
     auto masked = [&] { draw_dci_polytriangle_mapped_depth_masked(renderer, rendition, count, points); };
     auto ready = [&] { return depth_buffers_ready(r, count); };
     if (!depth_strip_drawn_here(r, rendition, count, ready, twin, masked)) return;
-    fill_mapped_flat_strip<mapped_addressing::row_table, depth_test_16, flat_merge::never>(r, rendition, count, points);
+    fill_mapped_flat_strip<mapped_addressing::row_table, depth_test_16>(r, rendition, count, points);
 }
 
 void draw_dci_gouraud_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,

@@ -81,24 +81,25 @@ void fill_mapped_colorized_strip(ZT_Software_Renderer const& r, ZT_Rendition con
     });
 }
 
-// Whether a flat strip's solid faces go through the merge rule of drawing mode 20.
-enum class flat_merge : uint8_t {
-    by_drawing_mode,  // the strip without depth, through the row tables
-    never,            // the depth strips and the masked twins write the face index unchanged
-};
+// Solid flat fills without depth go through the merge rule of drawing mode 20, through the row
+// tables and through the clip mask alike (a mask changes which pixels are drawn, never their
+// index); with depth, and on patterned faces, the face index is written unchanged.
+template <class Depth>
+bool flat_fill_merges(ZT_Rendition const& rendition, face_fill fill) {
+    return !Depth::enabled && fill == face_fill::solid && rendition->drawing_mode->drawing_mode == ZT_DRAWING_MODE_MERGE;
+}
 
-// A flat strip in the face colour index; a patterned face never merges.
-template <mapped_addressing Address, class Depth, flat_merge Merge>
+// A flat strip in the face colour index.
+template <mapped_addressing Address, class Depth>
 void fill_mapped_flat_strip(ZT_Software_Renderer const& r, ZT_Rendition const& rendition, int32_t count,
                             ZT_DCI_Point const* points) {
     mapped_strip_call call = prepare_mapped_strip(r, rendition, Depth::enabled);
     uint8_t const index = uint8_t(rendition->color->color_index);
     ZT_RGB32 const unused{};  // flat strips carry no colours
-    if (Merge == flat_merge::by_drawing_mode && call.fill == face_fill::solid &&
-        rendition->drawing_mode->drawing_mode == ZT_DRAWING_MODE_MERGE) {
-        merged_index_shade::triangle merged{&r, &rendition, index};
+    if (flat_fill_merges<Depth>(rendition, call.fill)) {
+        merge_table table(r, rendition, index);
         using K = mapped_strip<Address, Depth, merged_index_shade, solid_face>;
-        fill_colorized_strip<K>(call.target, count, points, &unused, true, [&](ZT_RGB32) { return merged; });
+        fill_colorized_strip<K>(call.target, count, points, &unused, true, [&](ZT_RGB32) { return &table; });
         return;
     }
     using shade = constant_shade<uint8_t>;

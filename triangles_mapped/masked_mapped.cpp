@@ -1,7 +1,8 @@
 // The clip-mask twins of the mapped strips: the same walk, spans and indices as their unmasked
 // twins, through masked cursors (with depth, depth-and-mask cursors: the depth test first, then
 // the mask bit). Unlike the direct masked twins, solid spans of one and two pixels keep the
-// values from the edges. The flat twins write the face index unchanged in every drawing mode.
+// values from the edges. The flat twin without depth merges in drawing mode 20 as its unmasked
+// twin does; the flat twin with depth writes the face index unchanged in every drawing mode.
 #include "triangles_mapped/mapped_kernels.h"
 
 void draw_dci_colorized_polytriangle_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
@@ -16,7 +17,7 @@ void draw_dci_polytriangle_mapped_masked(ZT_Renderer_Data* renderer, ZT_Renditio
                                          ZT_DCI_Point const* points) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
     if (!mapped_strip_may_draw(r, count, false, mapped_addressing::clip_mask)) return;
-    fill_mapped_flat_strip<mapped_addressing::clip_mask, no_depth, flat_merge::never>(r, rendition, count, points);
+    fill_mapped_flat_strip<mapped_addressing::clip_mask, no_depth>(r, rendition, count, points);
 }
 
 void draw_dci_colorized_polytriangle_mapped_depth_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
@@ -40,7 +41,7 @@ void draw_dci_polytriangle_mapped_depth_masked(ZT_Renderer_Data* renderer, ZT_Re
     }
     ZT_Software_Renderer& r = *software_renderer(renderer);
     if (!mapped_strip_may_draw(r, count, true, mapped_addressing::clip_mask)) return;
-    fill_mapped_flat_strip<mapped_addressing::clip_mask, depth_test_16, flat_merge::never>(r, rendition, count, points);
+    fill_mapped_flat_strip<mapped_addressing::clip_mask, depth_test_16>(r, rendition, count, points);
 }
 
 void draw_dci_gouraud_polytriangle_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,

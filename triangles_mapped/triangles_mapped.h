@@ -36,8 +36,8 @@ void draw_dci_textured_polytriangle_mapped_depth(ZT_Renderer_Data* renderer, ZT_
 void draw_dci_textured_polytriangle_mapped_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors, ZT_Parameter const* parameters, float const* floats, ZT_Vector const* normals);
 
 // The clip-mask twins of the mapped DCI strips. Each draws what its unmasked twin draws except
-// the pixels whose mask bit is set (and the flat ones never merge in drawing mode 20), through
-// the mask left at the mask cache's head by the lookup that chose it. They make neither the
+// the pixels whose mask bit is set, through the mask left at the mask cache's head by the
+// lookup that chose it. They make neither the
 // pattern test nor the mask lookup; the depth twins test only the hidden-surface flag, which
 // sends the strip to the masked twin without depth.
 void draw_dci_polytriangle_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points);
