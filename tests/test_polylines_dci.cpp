@@ -14,6 +14,7 @@
 #include "polylines/polylines.h"
 #include "raster/color_cube.h"
 #include "support/clip_regions.h"
+#include "support/dither_thresholds.h"
 #include "support/test_host.h"
 
 namespace {
@@ -430,6 +431,40 @@ TEST(DciPolylineMapped, GouraudLevelsAlongASegment) {
         EXPECT_LE(level, 5u);
         EXPECT_EQ(host.index(2 + k, 3), uint8_t(16 + 36 * level)) << k;
     }
+}
+
+// A cube of 201 levels in byte 2 (scale 200): byte 2 = 255 is the channel value 51000, whose
+// 16.16 step over 5 pixels, 51000 x 65536 / 5, runs over 32 bits when shifted before the
+// division. With thresholds 0 pixel k gets level floor((10200 k x 256 + 128) / 65536): 0, 39,
+// 79, 119, 159, on every mapped gouraud path: DCI with and without depth, through the mask,
+// and clipped (the ramp starting one pixel outside the clip rectangle).
+TEST(MappedGouraudPolylines, ChannelValuesOf32768AndMoreStepWithoutRunningOver) {
+    scoped_dither_thresholds const zero(uint16_t(0));
+    int const levels[] = {0, 39, 79, 119, 159};
+    for (action_case which : {B, D})
+        for (bool through_mask : {false, true})
+            for (bool two_di : {false, true})
+                for (bool vertical : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "case " << int(which) << " mask " << through_mask << " 2DI "
+                                                    << two_di << " vertical " << vertical);
+                    test_host host(which, 16, 16);
+                    if (through_mask) clip_to_region(host, {{0, 0, 16, 16}});
+                    host.renderer->color_cube = ZT_Color_Cube({201, 1, 1}, 1.0f, 16);
+                    ASSERT_EQ(host.renderer->color_cube.highest_level[0], 200);
+                    host.clip().hidden_surface = 1;
+                    host.clip().clip_rectangle = {3, 15, 3, 15};
+                    host.fill_indices(1);
+                    if (which == D) host.fill_depths(0xFFFF);
+                    ZT_DCI_Point const start = !two_di ? pt(3, 3) : vertical ? pt(3, 2) : pt(2, 3);
+                    ZT_DCI_Point const points[2] = {start, vertical ? pt(start.x, start.y + 5) : pt(start.x + 5, start.y)};
+                    ZT_RGB32 const colors[2] = {rgb(0, 0, 0), rgb(255, 0, 0)};
+                    auto& slot = two_di ? host.actions().draw_2di_gouraud_polyline : host.actions().draw_dci_gouraud_polyline;
+                    slot.function(host.renderer, host.rendition, 2, points, colors);
+                    for (int k = two_di ? 1 : 0; k < 5; ++k) {
+                        int32_t x = vertical ? start.x : start.x + k, y = vertical ? start.y + k : start.y;
+                        EXPECT_EQ(host.index(x, y), 16 + levels[k]) << "pixel " << k;
+                    }
+                }
 }
 
 TEST(DciPolylineMapped, GouraudNearFlatUsesCandidatesOfTheFirstColour) {
