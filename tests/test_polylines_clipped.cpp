@@ -13,6 +13,7 @@
 #include "polylines/clipped_segments.h"
 #include "polylines/clipped_walk.h"
 #include "support/clip_regions.h"
+#include "support/dither_thresholds.h"
 #include "support/test_host.h"
 
 namespace {
@@ -169,6 +170,7 @@ uint32_t line_word(test_host& h, segment_call const&, walk_pixel const&, int32_t
 uint32_t line_index(test_host& h, segment_call const&, walk_pixel const&, int32_t) { return uint8_t(h.color().color_index); }
 uint32_t first_word(test_host&, segment_call const& c, walk_pixel const&, int32_t) { return c.colors[0].word(); }
 
+// The unmasked families first, then from index 12 on the masked ones (MaskedClippedFamily).
 std::vector<family> const& families() {
     static std::vector<family> const list = {
         {"flat_direct", A, false, false, false,
@@ -280,6 +282,57 @@ std::vector<family> const& families() {
                                                      h.color().color.word(), flat_steps(h, 4));
          },
          line_word},
+        // The masked twins of unmasked families: the same records and colour inputs.
+        {"colorized_mapped_masked", B, false, true, true,
+         [](test_host& h, segment_call& c) {
+             segment_record<cube_line_cursor> rec{};
+             load_cube_colour(rec.cursor, h.renderer->color_cube, c.colors[0], c.points[0].y);
+             clip_2di_colorized_polyline_segment_mapped_masked(h.renderer, h.rendition, c.points, c.codes, rec);
+         },
+         colorized_cube_expected},
+        {"colorized_mapped_depth_masked", D, true, true, true,
+         [](test_host& h, segment_call& c) {
+             segment_record<cube_depth_line_cursor> rec{};
+             rec.cursor.z0 = c.points[0].z;
+             rec.cursor.z1 = c.points[1].z;
+             load_cube_colour(rec.cursor, h.renderer->color_cube, c.colors[0], c.points[0].y);
+             clip_2di_colorized_polyline_segment_mapped_depth_masked(h.renderer, h.rendition, c.points, c.codes, rec);
+         },
+         colorized_cube_expected},
+        {"gouraud_direct_masked", A, false, false, true,
+         [](test_host& h, segment_call& c) {
+             segment_record<gouraud_rgb_line_cursor> rec{};
+             rec.cursor = {c.colors[0], c.colors[1]};
+             clip_2di_gouraud_polyline_segment_direct_masked(h.renderer, h.rendition, c.points, c.codes, rec);
+         },
+         [](test_host&, segment_call const& c, walk_pixel const& p, int32_t) { return gouraud_rgb_expected(c, p); }},
+        {"gouraud_mapped_masked", B, false, true, true,
+         [](test_host& h, segment_call& c) {
+             segment_record<gouraud_cube_line_cursor> rec{};
+             init_gouraud_cube_segment(rec.cursor, h.renderer->color_cube, c.points, c.colors);
+             clip_2di_gouraud_polyline_segment_mapped_masked(h.renderer, h.rendition, c.points, c.codes, rec);
+         },
+         gouraud_cube_expected},
+        {"gouraud_direct_depth_masked", C, true, false, true,
+         [](test_host& h, segment_call& c) {
+             segment_record<gouraud_rgb_depth_line_cursor> rec{};
+             rec.cursor = {c.points[0].z, c.points[1].z, c.colors[0], c.colors[1]};
+             clip_2di_gouraud_polyline_segment_direct_depth_masked(h.renderer, h.rendition, c.points, c.codes, rec);
+         },
+         [](test_host&, segment_call const& c, walk_pixel const& p, int32_t) { return gouraud_rgb_expected(c, p); }},
+        {"gouraud_mapped_depth_masked", D, true, true, true,
+         [](test_host& h, segment_call& c) {
+             segment_record<gouraud_cube_depth_line_cursor> rec{};
+             init_gouraud_cube_depth_segment(rec.cursor, h.renderer->color_cube, c.points, c.colors);
+             clip_2di_gouraud_polyline_segment_mapped_depth_masked(h.renderer, h.rendition, c.points, c.codes, rec);
+         },
+         gouraud_cube_expected},
+        {"flat_mapped_depth_masked", D, true, true, true,
+         [](test_host& h, segment_call& c) {
+             clip_2di_polyline_segment_mapped_depth_masked(h.renderer, h.rendition, c.points, c.codes,
+                                                           h.color().color_index);
+         },
+         line_index},
     };
     return list;
 }
@@ -437,7 +490,7 @@ TEST_P(ClippedFamily, SegmentsAcrossTheCorners) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, ClippedFamily, ::testing::Range<size_t>(0, 16),
+INSTANTIATE_TEST_SUITE_P(Families, ClippedFamily, ::testing::Range<size_t>(0, families().size()),
                          [](::testing::TestParamInfo<size_t> const& info) { return std::string(families()[info.param].name); });
 
 // ---- the walk of the flat family, worked cases
@@ -719,6 +772,35 @@ TEST(ClippedMapped, MergeRuleOnEveryPixelOfTheFlatFamily) {
     EXPECT_EQ(h.index(61, 30), 3);
 }
 
+// The pre-scaled channels carry half a unit (+ 128): a channel byte of 0 reaches level 1 where
+// t >= 65408, a byte of 255 at scale 5 level 5 where t >= 1152. The stand-in host's thresholds
+// never fall between those and the values without the half unit, so the test chooses its own.
+// Through the 2DI colorized entries of cases B and D, plain and through an all-clear mask.
+TEST(ClippedMapped, PreScaledChannelsCarryHalfAUnit) {
+    struct Case {
+        uint8_t byte;
+        uint16_t t;
+        uint8_t index;  // base 16 + level x (36 + 6 + 1)
+    } const cases[] = {{0, 65407, 16}, {0, 65408, 16 + 43}, {255, 1151, 16 + 4 * 43}, {255, 1152, 16 + 5 * 43}};
+    for (action_case which : {B, D})
+        for (bool through_mask : {false, true})
+            for (Case const& c : cases) {
+                SCOPED_TRACE(testing::Message() << "case " << int(which) << " mask " << through_mask << " byte "
+                                                << int(c.byte) << " t " << c.t);
+                scoped_dither_thresholds const chosen(c.t);
+                test_host h(which, 16, 8);
+                if (through_mask) clip_to_region(h, {{0, 0, 16, 8}});
+                h.renderer->color_cube = ZT_Color_Cube({6, 6, 6}, 1.0f, 16);
+                h.clip().hidden_surface = 1;
+                h.fill_indices(1);
+                if (which == D) h.fill_depths(0xFFFF);
+                ZT_DCI_Point const points[2] = {{-3, 4, 0}, {12, 4, 0}};  // crossing; (12, 4) is the final dot
+                ZT_RGB32 const colour = rgb(c.byte, c.byte, c.byte);
+                h.actions().draw_2di_colorized_polyline.function(h.renderer, h.rendition, 2, points, &colour, true);
+                for (int32_t x = 0; x < 12; ++x) EXPECT_EQ(h.index(x, 4), c.index) << x;
+            }
+}
+
 // ---- masks
 
 // The masked families: the pixels of the unclipped walk inside the rectangle where the mask bit
@@ -749,5 +831,5 @@ TEST_P(MaskedClippedFamily, DrawsWhereTheMaskIsClearOnly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, MaskedClippedFamily, ::testing::Range<size_t>(12, 16),
+INSTANTIATE_TEST_SUITE_P(Families, MaskedClippedFamily, ::testing::Range<size_t>(12, families().size()),
                          [](::testing::TestParamInfo<size_t> const& info) { return std::string(families()[info.param].name); });

@@ -11,6 +11,7 @@
 #include "polylines/polylines.h"
 #include "raster/color_cube.h"
 #include "support/clip_regions.h"
+#include "support/dither_thresholds.h"
 #include "support/test_host.h"
 
 namespace {
@@ -334,6 +335,40 @@ TEST(DciPolylineMaskedDepth, MappedColorizedDitherCells) {
     }
     for (int32_t x = from; x < 20; ++x) EXPECT_EQ(host.index(x, 4), pick_cube_candidate(k, cell(from, 4))) << x;
     EXPECT_EQ(host.index(20, 4), pick_cube_candidate(k, cell(20, 4)));
+}
+
+// The final run of an x-major segment takes the cell of the column where it starts, not the
+// final vertex's. (1, 1) -> (30, 3), kind 14: run slices 1..8 on row 1 and 9..22 on row 2, the
+// final run 23..29 on row 3 (cell column 7), then the final vertex at column 30 (cell column 6).
+// Chosen thresholds set those two cells apart: 0 at column 7 of row 3, 65535 at column 6.
+TEST(DciPolylineMaskedDepth, MappedFinalRunTakesTheCellWhereItStarts) {
+    scoped_dither_thresholds::table table;
+    for (auto& row : table)
+        for (uint16_t& t : row) t = 30000;
+    table[3][7] = 0;
+    table[3][6] = 65535;
+    scoped_dither_thresholds const chosen(table);
+    ZT_DCI_Point const points[2] = {pt(1, 1), pt(30, 3)};
+    for (bool gouraud : {false, true}) {
+        SCOPED_TRACE(gouraud ? "gouraud" : "colorized");
+        test_host host(D, 32, 8);
+        worked_cube(host);
+        open_region(host, 32, 8);
+        host.fill_indices(0);
+        // Colorized: candidates P0 = 172 (t < 1279) and P3 = 215 (t = 65535). Gouraud with equal
+        // ends (no near-flat shortcut through the mask): byte 2 = 128 is the channel value 640,
+        // levels 2, 0, 0 at t = 0 and 3, 1, 1 at t = 65535 (the zero channels' half unit carries).
+        ZT_RGB32 const colors[2] = {rgb(255, 128, 0), rgb(255, 128, 0)};
+        ZT_RGB32 const grey[2] = {rgb(128, 0, 0), rgb(128, 0, 0)};
+        if (gouraud)
+            draw_dci_gouraud_polyline_mapped_depth(host.renderer, host.rendition, 2, points, grey);
+        else
+            draw_dci_colorized_polyline_mapped_depth(host.renderer, host.rendition, 2, points, colors, true);
+        uint8_t const near = gouraud ? 16 + 2 * 36 : 172, far = gouraud ? 16 + 3 * 36 + 6 + 1 : 215;
+        for (int32_t x = 23; x < 30; ++x) EXPECT_EQ(host.index(x, 3), near) << x;
+        EXPECT_EQ(host.index(30, 3), far);
+        EXPECT_EQ(host.index(22, 3), 0);
+    }
 }
 
 // Gouraud through the mask: channel values byte x level scale reach every level of the scale;
