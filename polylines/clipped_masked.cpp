@@ -1,8 +1,8 @@
 // Masked clipped segments: the pixels of the unmasked families, each stored only where its bit
 // in the clip mask of the mask cache's head entry is clear (with depth: the depth test first,
 // then the mask bit; a masked-out pixel keeps colour and depth). The mapped flat family stores
-// the line colour index unchanged: no merge rule behind the mask. These are the masked entries'
-// families; the masked twins of the other families stand beside them (clipped_colorized.cpp,
+// the line colour index, through the merge rule in drawing mode 20 as its unmasked twin does.
+// These are the masked entries' families; the masked twins of the other families stand beside them (clipped_colorized.cpp,
 // clipped_gouraud.cpp, clipped_depth.cpp).
 #include "polylines/clipped_segments.h"
 #include "polylines/clipped_walk.h"
@@ -23,8 +23,17 @@ colorized_depth_masked pipeline(ZT_Software_Renderer const& r, masked_depth_line
 }
 auto const make = [](ZT_Software_Renderer const& r, auto const& cursor) { return pipeline(r, cursor); };
 
-flat_mapped_masked mapped_pipeline(ZT_Software_Renderer const& r, uint8_t index, masked_row_step const& steps) {
-    return flat_mapped_masked(r, index_shade{index}, steps.pixel_delta, 0, 0, 0, steps.mask_delta);
+using merged_mapped_masked = segment_pipeline<merged_line_shade, depth_off, mask_on>;
+
+// body(pipeline) with the mapped flat pipeline of the rendition's drawing mode: the merge rule
+// in mode 20, the index as it is otherwise.
+template <class Body>
+void with_mapped_pipeline(ZT_Software_Renderer const& r, ZT_Rendition const& rendition, uint8_t index,
+                          masked_row_step const& steps, Body body) {
+    if (rendition->drawing_mode->drawing_mode == ZT_DRAWING_MODE_MERGE)
+        body(merged_mapped_masked(r, merged_line_shade{&r, &rendition, index}, steps.pixel_delta, 0, 0, 0, steps.mask_delta));
+    else
+        body(flat_mapped_masked(r, index_shade{index}, steps.pixel_delta, 0, 0, 0, steps.mask_delta));
 }
 flat_direct_masked direct_pipeline(ZT_Software_Renderer const& r, uint32_t color, masked_row_step const& steps) {
     return flat_direct_masked(r, word_shade{color}, steps.pixel_delta, 0, 0, 0, steps.mask_delta);
@@ -48,14 +57,18 @@ void draw_2di_colorized_polyline_segment_direct_depth_masked(ZT_Renderer_Data* r
 // it was.
 void clip_2di_polyline_segment_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, masked_cursor_8& cursor, uint8_t color_index, masked_row_step steps) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    setup_segment(r, rendition, mapped_pipeline(r, color_index, steps), points, codes, [&](int32_t first, int32_t last, segment_stepper& s, int32_t flag) {
-        draw_2di_polyline_segment_mapped_masked(renderer, rendition, points, codes, first, last, s, flag, cursor, color_index, steps);
+    with_mapped_pipeline(r, rendition, color_index, steps, [&](auto pipeline) {
+        setup_segment(r, rendition, pipeline, points, codes, [&](int32_t first, int32_t last, segment_stepper& s, int32_t flag) {
+            draw_2di_polyline_segment_mapped_masked(renderer, rendition, points, codes, first, last, s, flag, cursor, color_index, steps);
+        });
     });
 }
 
 void draw_2di_polyline_segment_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, int32_t first_row, int32_t last_row, segment_stepper& s, int32_t include_last, masked_cursor_8&, uint8_t const& color_index, masked_row_step const& steps) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
-    walk_segment(r, rendition, mapped_pipeline(r, color_index, steps), points, codes, first_row, last_row, s, include_last);
+    with_mapped_pipeline(r, rendition, color_index, steps, [&](auto pipeline) {
+        walk_segment(r, rendition, pipeline, points, codes, first_row, last_row, s, include_last);
+    });
 }
 
 void clip_2di_polyline_segment_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* points, clip_codes codes, masked_cursor_32& cursor, uint32_t color, masked_row_step steps) {

@@ -3,8 +3,8 @@
 // after looking the rendition's mask up.
 //
 // The walk and the pixels addressed are those of the unmasked walkers; every store also tests
-// the pixel's mask bit (after the depth test, with depth). Differences kept on purpose:
-// - no merge rule: the mapped flat routines write the line colour index as it is;
+// the pixel's mask bit (after the depth test, with depth). The mapped flat routine without depth
+// merges in drawing mode 20 as its unmasked twin does. Differences kept on purpose:
 // - no near-flat shortcut for gouraud segments;
 // - the depth routines' final vertex takes the depth that the last segment's z stepper reached
 //   (start + n x step), not the last point's z;
@@ -17,6 +17,7 @@ namespace {
 
 using direct_masked_walk = line_walker<mask_target<uint32_t, false>, constant_line_shade<uint32_t>>;
 using mapped_masked_walk = line_walker<mask_target<uint8_t, false>, constant_line_shade<uint8_t>>;
+using merged_masked_walk = line_walker<mask_target<uint8_t, false>, merged_line_shade>;
 
 using direct_depth_masked_walk = line_walker<mask_target<uint32_t, true>, constant_line_shade<uint32_t>>;
 using mapped_depth_masked_walk = line_walker<mask_target<uint8_t, true>, constant_line_shade<uint8_t>>;
@@ -46,11 +47,20 @@ void walk_flat(typename Walk::target_type const& target, Pixel color, int32_t co
 
 // ---- without depth
 
+// In drawing mode 20 through the merge rule, as the unmasked twin.
 void draw_dci_polyline_mapped_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                      ZT_DCI_Point const* points) {
     ZT_Software_Renderer& r = *software_renderer(renderer);
     if (!masked_polyline_drawable(r, count, false)) return;
-    walk_flat<mapped_masked_walk>(mask_target<uint8_t, false>(r), rendition_line_index(rendition), count, points);
+    mask_target<uint8_t, false> const target(r);
+    if (rendition->drawing_mode->drawing_mode != ZT_DRAWING_MODE_MERGE) {
+        walk_flat<mapped_masked_walk>(target, rendition_line_index(rendition), count, points);
+        return;
+    }
+    merged_line_shade shade{&r, &rendition, rendition_line_index(rendition)};
+    stepper z;
+    merged_masked_walk::walk_polyline(target, shade, z, count, points, [](int32_t, merged_line_shade&) {});
+    merged_masked_walk::plot(target, shade, z, points[count - 1]);
 }
 
 void draw_dci_colorized_polyline_direct_masked(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,

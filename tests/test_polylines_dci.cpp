@@ -521,7 +521,7 @@ TEST(DciPolylineMapped, MergedRunsWriteExactlyTheirPixels) {
     }
 }
 
-// Every action draws through the mask; only the flat one has a merge rule, and not through it.
+// Every action draws through the mask; the flat one merges in drawing mode 20 through it too.
 TEST(DciPolylineMapped, EveryActionUsesTheMask) {
     test_host host(B, 16, 8);
     worked_cube(host);
@@ -536,9 +536,13 @@ TEST(DciPolylineMapped, EveryActionUsesTheMask) {
     draw_dci_gouraud_polyline_mapped(host.renderer, host.rendition, 2, points, colors);
     for (int32_t x = 1; x <= 8; ++x) EXPECT_EQ(host.index(x, 2) != 1, x < 3) << x;
     host.fill_indices(1);
-    host.mode().drawing_mode = ZT_DRAWING_MODE_MERGE;  // not applied through the mask
+    host.options().set_palette(ZT_Palette::make_cube_palette({6, 6, 6}, 16));
+    host.color().background_index = 0;
+    host.mode().drawing_mode = ZT_DRAWING_MODE_MERGE;
+    uint8_t const merged = merge_mapped_index(*host.renderer, 1, 30, host.rendition);
+    ASSERT_NE(merged, 30);
     draw_dci_polyline_mapped(host.renderer, host.rendition, 2, points);
-    for (int32_t x = 1; x <= 8; ++x) EXPECT_EQ(host.index(x, 2), x < 3 ? 30 : 1) << x;
+    for (int32_t x = 1; x <= 8; ++x) EXPECT_EQ(host.index(x, 2), x < 3 ? merged : 1) << x;
 }
 
 // ---- mapped colour with depth

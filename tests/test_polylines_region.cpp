@@ -1,8 +1,8 @@
 // Every installed polyline action through a complex clip region: no pixel (and no depth) changes
 // where the region's mask is set, and where it is clear the pixels are those of the same
 // polyline drawn through a mask that keeps nothing out, which in turn are those drawn without a
-// region. DCI and 2DI entries of the four cases, flat, colorized and gouraud; the 2DI polylines
-// cross the clip rectangle and end in a final dot.
+// region. DCI and 2DI entries of the four cases, flat, colorized and gouraud, also in drawing
+// mode 20; the 2DI polylines cross the clip rectangle and end in a final dot.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -130,6 +130,7 @@ TEST_P(PolylineRegion, NothingWhereTheMaskIsSetAndTheUnmaskedPixelsWhereItIsClea
         h->color().color = ZT_RGB32{30, 20, 10, 40};
         h->color().color_index = 33;
         h->renderer->color_cube = ZT_Color_Cube({6, 6, 6}, 1.0f, 16);
+        h->options().set_palette(ZT_Palette::make_cube_palette({6, 6, 6}, 16));  // for the merge rule
     }
     std::mt19937 random(uint32_t(900 + GetParam()));
     int kept_out = 0, drawn = 0;
@@ -144,6 +145,9 @@ TEST_P(PolylineRegion, NothingWhereTheMaskIsSetAndTheUnmaskedPixelsWhereItIsClea
         bool single = trial % 3 == 0;
         std::vector<uint32_t> before;
         for (test_host* h : {&masked, &open, &plain}) {
+            // Drawing mode 20 in every fourth trial: the mapped flat polylines without depth merge.
+            h->mode().drawing_mode = trial % 4 == 2 ? ZT_DRAWING_MODE_MERGE : 0;
+            h->color().background_index = 1;
             prepare(*h, act.which, trial);
             if (h == &masked) {
                 before = h->color_snapshot();
