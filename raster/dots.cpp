@@ -5,6 +5,7 @@
 // triangle and polyline families do, and test the depth before the mask bit.
 #include "raster/dots.h"
 #include "raster/color_cube.h"
+#include "raster/handles.h"
 #include "raster/mask_cursors.h"
 #include "raster/software_renderer.h"
 
@@ -27,6 +28,7 @@ bool buffer_position(ZT_Software_Renderer const& r, ZT_DCI_Point const& p, dot_p
 // Whether the rendition's clip mask lets the pixel be drawn: yes without a mask, no when the
 // mask could not be built, else its bit.
 bool mask_allows(ZT_Software_Renderer& r, ZT_Rendition const& rendition, dot_position at) {
+    if (handle_is_null(rendition->clip->clip_region)) return true;  // the common case, without a call
     switch (find_or_build_mask_by_handle(r.mask_cache, rendition->clip->clip_region, r.window_width, r.window_height)) {
     case mask_lookup::no_mask: return true;
     case mask_lookup::mask_failed: return false;
