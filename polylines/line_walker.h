@@ -435,24 +435,18 @@ bool polyline_drawn_through_mask(ZT_Software_Renderer const& r, ZT_Rendition con
     return true;
 }
 
-// Marks an entry without a mask branch.
-struct no_mask_branch {
-    void operator()() const {}
-};
-
 // The tests of an entry before it walks, in order: nothing to draw (true), a patterned or wide
 // line (`host` draws it, true), a mask for the rendition's region (`masked` draws it, true;
 // nothing when it could not be made). False: the entry walks the polyline itself.
-template <class Host, class Masked = no_mask_branch>
+template <class Host, class Masked>
 bool polyline_handed_off(ZT_Software_Renderer const& r, ZT_Rendition const& rendition, int32_t count, bool with_depth,
-                         Host host, Masked masked = {}) {
+                         Host host, Masked masked) {
     if (!polyline_drawable(r, count, with_depth)) return true;
     if (line_goes_to_host(rendition)) {
         host();
         return true;
     }
-    if constexpr (std::is_same_v<Masked, no_mask_branch>) return false;
-    else return polyline_drawn_through_mask(r, rendition, masked);
+    return polyline_drawn_through_mask(r, rendition, masked);
 }
 
 // The depth-flag test of the depth entries: with the rendition's hidden-surface flag off the
@@ -466,9 +460,9 @@ bool handed_to_no_depth_entry(ZT_Rendition const& rendition, NoDepth no_depth) {
 
 // The tests of a DCI depth entry before it walks, in order: the depth flag off (`no_depth` draws
 // it), then those of polyline_handed_off with the depth buffer required.
-template <class NoDepth, class Host, class Masked = no_mask_branch>
+template <class NoDepth, class Host, class Masked>
 bool depth_polyline_handed_off(ZT_Software_Renderer const& r, ZT_Rendition const& rendition, int32_t count,
-                               NoDepth no_depth, Host host, Masked masked = {}) {
+                               NoDepth no_depth, Host host, Masked masked) {
     return handed_to_no_depth_entry(rendition, no_depth) ||
            polyline_handed_off(r, rendition, count, true, host, masked);
 }
