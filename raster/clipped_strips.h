@@ -69,11 +69,25 @@ inline ZT_RGB32 const* triangle_color(ZT_RGB32 const* colors, bool single, int32
     return single ? colors : colors + i;
 }
 
+// The walk of a crossing strip by its clip codes, with the fill its crossing triangles are
+// drawn with, chosen as the strips choose theirs: a pattern that paints nothing ends the call;
+// otherwise run(i, k) for k inside triangles from point i and partial(i, pattern) for one
+// crossing triangle, pattern null for a solid fill. Every front end that clips (plain and
+// textured, of both colour systems) walks with it, so that a crossing triangle shows inside
+// the clip rectangle the pixels it shows unclipped.
+template <class Run, class Partial>
+void walk_with_face_fill(ZT_Rendition const& rendition, int16_t const* codes, int32_t count, Run run,
+                         Partial partial) {
+    face_pattern pattern;
+    face_fill const fill = choose_face_fill(rendition, pattern);
+    if (fill == face_fill::nothing) return;
+    face_pattern const* through = fill == face_fill::patterned ? &pattern : nullptr;
+    walk_clipped_strip(codes, count, run, [&](int32_t i) { partial(i, through); });
+}
+
 // What every entry does after its own tests: the clip codes (in this frame up to 64 points,
-// else on the heap), the whole strip to whole(), nothing when no point is to be drawn, the
-// fill (a pattern that paints nothing ends the call), and the walk: run(i, k) for k inside
-// triangles from point i, partial(i, pattern) for one crossing triangle, pattern null for a
-// solid fill. The code array is released on every path.
+// else on the heap), the whole strip to whole(), nothing when no point is to be drawn, and
+// walk_with_face_fill. The code array is released on every path.
 template <class Whole, class Run, class Partial>
 void draw_clipped_strip(ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points, Whole whole,
                         Run run, Partial partial) {
@@ -86,11 +100,7 @@ void draw_clipped_strip(ZT_Rendition const& rendition, int32_t count, ZT_DCI_Poi
         return;
     }
     if (inside == 0) return;
-    face_pattern pattern;
-    face_fill const fill = choose_face_fill(rendition, pattern);
-    if (fill == face_fill::nothing) return;
-    face_pattern const* through = fill == face_fill::patterned ? &pattern : nullptr;
-    walk_clipped_strip(codes.data(), count, run, [&](int32_t i) { partial(i, through); });
+    walk_with_face_fill(rendition, codes.data(), count, run, partial);
 }
 
 using partial_function = void (*)(ZT_Renderer_Data*, ZT_Rendition const&, partial_triangle_request const&, ZT_Int_XY);

@@ -9,8 +9,10 @@
 //
 // What the mapped textured families keep apart on purpose, each a named policy:
 // - texel_color: modulated (v = (a x t) >> 8, a the span's 8.8 channel value interpolated from
-//   the vertex products c x S) or replace (v = (t x m) >> 8 with m = S x 0xFF00 + 128 per call,
-//   the 8.8 value of a vertex byte of 255, so an unmodulated texel looks modulated by white);
+//   the vertex products c x S, clamped to its range as the direct shades' channels are) or
+//   replace (v = (t x m) >> 8 with
+//   m = S x 0xFF00 + 128 per call, the 8.8 value of a vertex byte of 255, so an unmodulated
+//   texel looks modulated by white);
 // - texel_alpha: ignored, or tested (a texel whose byte 3 is 0 leaves the pixel and its depth
 //   untouched: the 8-bit buffer cannot blend);
 // - the lit shade clamps each level to 0..S (a light factor above 1 runs past the top level);
@@ -86,11 +88,13 @@ template <texel_color Color, texel_alpha Alpha>
 struct mapped_textured_shade {
     // Texture stepping of the direct shade without blending: 16.16 U and V; modulated, three
     // 8.8 channels ((p << 8) + 0x80 on the edges, spans from the left edge's whole value).
-    using stepping = textured_shade<Color, texel_blend::none, channel_scale::eight_eight, textured_depth_write::with_color>;
+    using stepping = textured_shade<Color, texel_blend::none, channel_scale::eight_eight>;
     static constexpr bool constant = false;
     static constexpr bool modulated = stepping::modulated;
     static constexpr bool alpha_tested = Alpha == texel_alpha::tested;
     using vertex = typename stepping::vertex;  // modulated: c holds p = byte x S of bytes 2, 1, 0
+    template <class V>
+    static V& texels(V& v) { return v; }
     using edge = typename stepping::edge;
     using span = typename stepping::span;
     using triangle = mapped_texture_triangle;
@@ -120,7 +124,7 @@ struct mapped_textured_shade {
         uint32_t const d = dither_threshold(row, pixel);
         uint32_t level[3];
         for (int k = 0; k < 3; ++k) {
-            int32_t const a = modulated ? s.c[k].value : t.white[k];
+            int32_t const a = modulated ? int32_t(clamped_channel(s.c[k].value)) : t.white[k];
             int32_t const v = wrap::shr(wrap::mul(a, int32_t(texel_byte(texel, k))), 8);
             level[k] = (uint32_t(v) + d) >> 16;
         }
@@ -151,6 +155,8 @@ struct mapped_textured_lit_shade {
         typename stepping::vertex texel;  // U, V and the lit colour values q in c
         float added[3];                   // in the units of the sum (added_light_unit x S)
     };
+    template <class V>
+    static auto& texels(V& v) { return v.texel; }
     struct edge {
         typename stepping::edge texel;
         float_stepper added[3];

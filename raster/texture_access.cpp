@@ -1,5 +1,6 @@
 #include "raster/texture_access.h"
 
+#include <algorithm>
 #include <bit>
 
 ZT_Handle<ZT_Texture>& get_face_texture(ZT_Handle<ZT_Basic_Material> const& holder, ZT_Handle<ZT_Texture>& out) {
@@ -32,6 +33,41 @@ bool get_checked_face_texture(ZT_Rendition const& rendition, ZT_Handle<ZT_Textur
     release_reference(image);
     if (!drawable) release_reference(texture);
     return drawable;
+}
+
+namespace {
+
+// The spread of three values is at most steppable_texel_spread.
+bool within_steppable_spread(int64_t a, int64_t b, int64_t c) {
+    return std::max({a, b, c}) - std::min({a, b, c}) <= steppable_texel_spread;
+}
+
+}  // namespace
+
+bool texel_coordinates_steppable(int32_t width, int32_t height, int32_t count, ZT_Parameter const* parameters) {
+    constexpr int32_t largest_size = 32768;
+    if (width > largest_size || height > largest_size) return false;
+    // First on the float products: where no triangle's spread exceeds 32000 on either axis, the
+    // truncated coordinates spread less than 32767 (truncation moves each by less than 1; a NaN
+    // or an infinity fails the comparison). Otherwise the exact test on the coordinates.
+    auto near = [](float a, float b, float c) { return std::max({a, b, c}) - std::min({a, b, c}) <= 32000.0f; };
+    float const w = float(width), h = float(height);
+    bool close = true;
+    float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    for (int32_t i = 0; i < count && close; ++i) {
+        float const u2 = w * parameters[i].u, v2 = h * parameters[i].v;
+        if (i >= 2) close = near(u0, u1, u2) && near(v0, v1, v2);
+        u0 = u1, u1 = u2, v0 = v1, v1 = v2;
+    }
+    if (close) return true;
+    texel_pair a{}, b{};
+    for (int32_t i = 0; i < count; ++i) {
+        texel_pair const c = texel_coordinates(width, height, parameters[i]);
+        if (i >= 2 && (!within_steppable_spread(a.u, b.u, c.u) || !within_steppable_spread(a.v, b.v, c.v))) return false;
+        a = b;
+        b = c;
+    }
+    return true;
 }
 
 texture_sampler& setup_texture_sampler(texture_sampler& sampler, ZT_Handle<ZT_Texture> const& texture) {

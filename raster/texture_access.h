@@ -69,6 +69,23 @@ struct texel_pair {
     int32_t v;
 };
 
+// The texel coordinates of a texture parameter on a texture of width x height: U = W x u and
+// V = H x v, each product in single precision truncated toward zero.
+inline texel_pair texel_coordinates(int32_t width, int32_t height, ZT_Parameter const& p) {
+    return {truncate_float_to_int(float(width) * p.u), truncate_float_to_int(float(height) * p.v)};
+}
+
+// The most texel coordinates of one triangle may differ by on an axis: the difference times
+// 65536 must fit a 32-bit step, and a span's difference is then recovered from the 16-bit
+// integer parts of its edges.
+constexpr int64_t steppable_texel_spread = 32767;
+
+// True when every triangle of the strip can be stepped in 16.16: the texture is at most 32768
+// texels wide and high (beyond that the 16-bit integer parts cannot tell a coordinate left of
+// the image from one inside it), and on each axis the coordinates of every triangle's three
+// points lie within steppable_texel_spread of each other. A strip that cannot goes to the host.
+bool texel_coordinates_steppable(int32_t width, int32_t height, int32_t count, ZT_Parameter const* parameters);
+
 // Unmodulated textured edge: (value, step) pairs u, v (16.16), z (17.15), x (16.16).
 enum unmodulated_edge_pair : int { unmodulated_u, unmodulated_v, unmodulated_z, unmodulated_x };
 using unmodulated_textured_edge = stepper[4];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "raster/texture_access.h"
 
@@ -167,6 +168,31 @@ TEST(TexturedEdges, StartValuesAndStepsOfEveryPair) {
         EXPECT_EQ(stepped[i].value, i * 1000 - 3000 + 5 * (i - 3) * 77777) << i;
         EXPECT_EQ(jumped[i].value, stepped[i].value) << i;
     }
+}
+
+TEST(TexelCoordinates, StripsAreSteppableWhileEachTriangleSpreadsLessThan32768Texels) {
+    // U = 8 x u on an 8-wide texture; every triangle (three consecutive points) is measured.
+    auto steppable = [](int32_t width, int32_t height, std::vector<float> const& us) {
+        std::vector<ZT_Parameter> p;
+        for (float u : us) p.push_back({u / float(width), 0.0f, 0.0f});
+        return texel_coordinates_steppable(width, height, int32_t(p.size()), p.data());
+    };
+    EXPECT_TRUE(steppable(8, 8, {0, 32767, 5}));
+    EXPECT_FALSE(steppable(8, 8, {0, 32768, 5}));
+    EXPECT_TRUE(steppable(8, 8, {-32000, 767, -100, 32000}));   // 32767, then 32100
+    EXPECT_FALSE(steppable(8, 8, {-32000, 767, -100, 32668}));  // the second triangle: 32768
+    EXPECT_TRUE(steppable(8, 8, {0, 40000}));                    // no triangle
+    EXPECT_TRUE(steppable(8, 8, {65537, 65540, 65600}));         // far, but close together
+    EXPECT_FALSE(steppable(8, 8, {0, 0, 3e9f}));                 // saturates to INT32_MAX
+    EXPECT_TRUE(steppable(32768, 32768, {0, 1, 2}));
+    EXPECT_FALSE(steppable(65536, 8, {0, 1, 2}));
+    EXPECT_FALSE(steppable(8, 65536, {0, 1, 2}));
+    // V alike: V = H x v
+    ZT_Parameter const tall[3] = {{0, 0, 0}, {0, 32768.0f / 8, 0}, {0, 0, 0}};
+    EXPECT_FALSE(texel_coordinates_steppable(8, 8, 3, tall));
+    // U = W x u and V = H x v, truncated toward zero
+    EXPECT_EQ(texel_coordinates(64, 8, ZT_Parameter{-0.5f / 64, 1.99f, 0}).u, 0);
+    EXPECT_EQ(texel_coordinates(64, 8, ZT_Parameter{-0.5f / 64, 1.99f, 0}).v, 15);
 }
 
 TEST(RenditionFields, DepthBiasAndCubeFields) {

@@ -187,6 +187,47 @@ TEST(TexturedLookup, ColumnsWrapByMaskAndTexelVZeroIsTheLastRow) {
     }
 }
 
+TEST(TexturedLookup, TrianglesAreFittedForStepping) {
+    // On a 4 by 4 texture, for either axis: an axis drawn once that lies wholly outside the
+    // image takes -1 at every vertex (its 16.16 values would alias into it); any other axis
+    // keeps its values. A clipped triangle whose axis spreads wider than 32767 texels is refused.
+    struct Case {
+        int32_t wrap;
+        int32_t u[3];
+        int32_t fitted[3];
+        bool steppable;
+    } const cases[] = {
+        {ZT_WRAP_SKIP, {65537, 65538, 65540}, {-1, -1, -1}, true},
+        {ZT_WRAP_SKIP, {4, 9, 30000}, {-1, -1, -1}, true},
+        {ZT_WRAP_SKIP, {-65535, -65534, -40000}, {-1, -1, -1}, true},
+        {ZT_WRAP_SKIP, {3, 9, 30000}, {3, 9, 30000}, true},
+        {ZT_WRAP_SKIP, {-1, 0, -3}, {-1, 0, -3}, true},
+        {ZT_WRAP_REPEAT, {65537, 65538, 65540}, {65537, 65538, 65540}, true},
+        {ZT_WRAP_SKIP, {0, 32767, 1}, {0, 32767, 1}, true},
+        {ZT_WRAP_SKIP, {0, 32768, 1}, {0, 32768, 1}, false},
+        {ZT_WRAP_REPEAT, {INT32_MIN, INT32_MAX, 0}, {INT32_MIN, INT32_MAX, 0}, false},
+    };
+    ZT_Handle<ZT_Texture> texture(new ZT_Texture(new ZT_Shared_Image(4, 4, ZT_FORMAT_RGB32)));
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wrap " << c.wrap << " u " << c.u[0] << ", " << c.u[1] << ", " << c.u[2]);
+        for (bool on_v : {false, true}) {
+            texture->wrap_u = on_v ? ZT_WRAP_REPEAT : c.wrap;
+            texture->wrap_v = on_v ? c.wrap : ZT_WRAP_REPEAT;
+            texture_sampler sampler;
+            setup_texture_sampler(sampler, texture);
+            texel_pair t[3];
+            for (int k = 0; k < 3; ++k) t[k] = on_v ? texel_pair{1, c.u[k]} : texel_pair{c.u[k], 1};
+            EXPECT_EQ(texel_triangle_steppable(t[0], t[1], t[2]), c.steppable);
+            if (c.steppable) fit_texel_triangle(sampler, t[0], t[1], t[2]);
+            for (int k = 0; c.steppable && k < 3; ++k) {
+                EXPECT_EQ(on_v ? t[k].v : t[k].u, c.fitted[k]) << k;
+                EXPECT_EQ(on_v ? t[k].u : t[k].v, 1) << k;
+            }
+            release_reference(sampler.image);
+        }
+    }
+}
+
 // ---- texels, modulation, byte 3
 
 TEST(TexturedStrip, TexelColumnIsUAndTexelVZeroIsTheLastRow) {
@@ -313,6 +354,136 @@ TEST(TexturedStrip, EdgeCoordinatesOfAParameterOneAndOfANegativeOne) {
     }
 }
 
+TEST(TexturedStrip, SpansWhoseTexelCoordinatesStraddleZeroStepByTheirTrueDifference) {
+    // A 4 by 1 texture of texels ff000001 .. ff000004, drawn once, and the triangle (0, 0),
+    // (n, 0), (0, 2) with U = -3, 3, -3: row 0 is one span from U = -2.5 stepping 6 / n, whose
+    // left integer part enters as 65533. A solid span of two pixels draws its right pixel at
+    // the edges' mean, U = 0.5.
+    struct Case {
+        int32_t n;
+        std::vector<uint32_t> row;  // 0: not drawn
+    } const cases[] = {
+        {2, {0, 0xFF000001}},
+        {4, {0, 0, 0xFF000001, 0xFF000003}},
+        {5, {0, 0, 0, 0xFF000002, 0xFF000003}},
+        {8, {0, 0, 0, 0, 0xFF000001, 0xFF000002, 0xFF000003, 0xFF000003}},
+    };
+    for (Case const& c : cases)
+        for (char const* name : {"dci", "dci blend"}) {
+            SCOPED_TRACE(testing::Message() << name << " " << c.n);
+            textured_host host(action_named(name).which);
+            host.set_texture(4, 1).wrap_u = ZT_WRAP_SKIP;
+            for (uint32_t k = 0; k < 4; ++k) host.texel(int32_t(k), 0) = 0xFF000001u + k;
+            textured_call call;
+            call.points = {{0, 0, 10}, {c.n, 0, 10}, {0, 2, 10}};
+            call.parameters = {{-0.75f, 0, 0}, {0.75f, 0, 0}, {-0.75f, 0, 0}};
+            call.with_colors = false;
+            call.draw(host, action_named(name));
+            for (int32_t x = 0; x < c.n; ++x)
+                EXPECT_EQ(host.pixel(x, 0), c.row[size_t(x)] ? c.row[size_t(x)] : background) << x;
+        }
+}
+
+TEST(TexturedStrip, TwoPixelSpanMidpointsOfNegativeTexelCoordinatesStayNegative) {
+    // One row whose single span is two pixels with U from -32765.5 to -32763.5 at its edges (the
+    // triangle reaches U = 0, so it is drawn): the midpoint -32764.5 lies left of an 8-wide
+    // texture drawn once. The unsigned mean of the two 16.16 values would read 3.5.
+    for (char const* name : {"dci", "dci blend"}) {
+        SCOPED_TRACE(name);
+        textured_host host(action_named(name).which);
+        host.texture->wrap_u = ZT_WRAP_SKIP;
+        host.fill_texels(0xFF0000FF);
+        textured_call call;
+        call.points = {{0, 0, 10}, {2, 0, 10}, {0, 1, 10}};
+        call.parameters = {{-32766.0f / 8, 0, 0}, {-32764.0f / 8, 0, 0}, {0, 0, 0}};
+        call.with_colors = false;
+        call.draw(host, action_named(name));
+        EXPECT_EQ(host.pixel(0, 0), background);
+        EXPECT_EQ(host.pixel(1, 0), background);
+    }
+}
+
+TEST(TexturedStrip, FarOutsideTexelCoordinatesDoNotAliasIntoTheTexture) {
+    // 16.16 texel coordinates are known modulo 65536: U = 65537 reads as 1. Drawn once, a
+    // triangle lying wholly beyond the image draws nothing; repeating, 65537 is column 1
+    // (65536 is a multiple of the size). The square at depth 100 on an 8 by 8 texture.
+    struct Case {
+        char const* name;
+        float u, v;  // at every vertex, in texels
+        int32_t wrap;
+        int32_t column;  // -1: nothing drawn
+    } const cases[] = {
+        {"u 65537 once", 65537, 2, ZT_WRAP_SKIP, -1},
+        {"v 65538 once", 2, 65538, ZT_WRAP_SKIP, -1},
+        {"u -65535 once", -65535, 2, ZT_WRAP_SKIP, -1},
+        {"u 40000 once", 40000, 2, ZT_WRAP_SKIP, -1},
+        {"u 65537 repeat", 65537, 2, ZT_WRAP_REPEAT, 1},
+        {"u -65535 repeat", -65535, 2, ZT_WRAP_REPEAT, 1},
+    };
+    for (textured_action const& a : actions)
+        for (Case const& c : cases) {
+            SCOPED_TRACE(testing::Message() << a.name << ": " << c.name);
+            textured_host host(a.which);
+            name_texels(host);
+            host.texture->wrap_u = host.texture->wrap_v = c.wrap;
+            textured_call call = square(100);
+            call.parameters.assign(4, ZT_Parameter{c.u / 8, c.v / 8, 0});
+            call.with_colors = false;
+            zorvav_clear_journal();
+            call.draw(host, a);
+            EXPECT_TRUE(zorvav_journal().empty());
+            for (int32_t y = 0; y < 8; ++y)
+                for (int32_t x = 0; x < 8; ++x) {
+                    ASSERT_EQ(host.pixel(x, y), c.column < 0 ? background : host.texel(c.column, 5)) << x << ", " << y;
+                    ASSERT_EQ(host.depth(x, y), c.column < 0 ? 0xFFFF : 100) << x << ", " << y;
+                }
+        }
+}
+
+TEST(TexturedRouting, TexelCoordinatesThatCannotBeSteppedGoToTheHost) {
+    // U spreading over 32768 texels or more within one triangle (0 to 40000 over 20 pixels on an
+    // 8-wide texture, or over a single triangle of a longer strip), and a texture wider than
+    // 32768 texels: the host routine draws the strip, with its arguments unchanged.
+    struct Case {
+        char const* name;
+        int32_t width;
+        float right_u;       // U of the square's right side, in texels
+        int32_t wide_point;  // the point given U = 40000 instead (-1: none)
+    } const cases[] = {
+        {"0 to 40000", 8, 40000, -1},
+        {"0 to 32768", 8, 32768, -1},
+        {"one wide point", 8, 8, 3},
+        {"65536 wide", 65536, 8, -1},
+    };
+    for (textured_action const& a : actions)
+        for (Case const& c : cases) {
+            SCOPED_TRACE(testing::Message() << a.name << ": " << c.name);
+            textured_host host(a.which);
+            host.set_texture(c.width, 1);
+            host.texture->wrap_u = ZT_WRAP_REPEAT;
+            host.fill_texels(0xFF00FF00);
+            textured_call call = square(100);
+            for (size_t i = 0; i < 4; ++i)
+                call.parameters[i].u = (call.points[i].x ? c.right_u : 0) / float(c.width);
+            if (c.wide_point >= 0) call.parameters[size_t(c.wide_point)].u = 40000.0f / float(c.width);
+            zorvav_clear_journal();
+            call.draw(host, a);
+            std::vector<ZT_Journal_Entry> journal = zorvav_journal();
+            ASSERT_EQ(journal.size(), 1u);
+            expect_textured_call_forwarded(journal[0], a.host_routine, host, call.point_pointer(a), call);
+            EXPECT_EQ(host.color_snapshot(), std::vector<uint32_t>(256, background));
+        }
+    // Just within: a spread of 32767 texels is drawn by the module.
+    textured_host host;
+    host.texture->wrap_u = ZT_WRAP_REPEAT;
+    textured_call call = square(100);
+    for (size_t i = 0; i < 4; ++i) call.parameters[i].u = call.points[i].x ? 32767.0f / 8 : 0.0f;
+    zorvav_clear_journal();
+    call.draw(host, action_named("dci"));
+    EXPECT_TRUE(zorvav_journal().empty());
+    EXPECT_EQ(host.depth(3, 3), 100);
+}
+
 TEST(TexturedStrip, SixtyFourPointStripsAndLongerOnesDrawAlike) {
     // The converters round into a frame array up to 64 points and a heap one beyond, and the
     // front ends keep their clip codes likewise; a crossing strip is drawn inside the rectangle.
@@ -407,35 +578,93 @@ TEST(TexturedBlend, ModulatedStripsScaleChannelsBy257) {
     EXPECT_EQ(host.pixel(4, 4), 0xFF969696u);
 }
 
-TEST(TexturedBlend, PartialTrianglesCarry88ChannelsAndWriteDepthBeforeTheTexel) {
-    // A strip crossing the clip rectangle: its pixels inside come from the partial triangle.
-    // Vertex alpha 255 with texel alpha 255 gives 254 there (a blend), vertex byte 128 with
-    // texel byte 255 gives 127; the same strip inside the rectangle gives 128 and stores.
-    for (bool crossing : {true, false}) {
-        SCOPED_TRACE(crossing ? "crossing" : "inside");
-        textured_host host(C_BLEND);
+TEST(TexturedBlend, CrossingStripsDrawInsideTheClipRectangleWhatTheyDrawWhole) {
+    // A strip crossing the clip rectangle (its pixels inside come from the partial triangles)
+    // against the same strip inside it: channels scaled by 257 in both, so a white vertex times
+    // a white opaque texel stores the texel and vertex byte 128 times texel 255 gives 128; a
+    // transparent texel writes neither colour nor depth.
+    struct Case {
+        ZT_RGB32 vertex;
+        uint32_t texel;
+        uint32_t expected;  // 0: nothing written
+    } const cases[] = {
+        {ZT_RGB32{255, 255, 255, 255}, 0xFFFFFFFF, 0xFFFFFFFF},
+        {ZT_RGB32{128, 128, 128, 255}, 0xFFFFFFFF, 0xFF808080},
+        {ZT_RGB32{255, 255, 255, 128}, 0xFFC8C8C8, 0xFF646464},  // (200 x 128) / 255 over black
+        {ZT_RGB32{255, 255, 255, 255}, 0x00FFFFFF, 0},
+    };
+    for (Case const& c : cases)
+        for (bool crossing : {false, true}) {
+            SCOPED_TRACE(testing::Message() << std::hex << c.vertex.word() << " x " << c.texel
+                                            << (crossing ? " crossing" : " inside"));
+            textured_host host(C_BLEND);
+            host.texture->modulate_flag = 1;
+            host.fill_pixels(0x00000000);
+            host.fill_texels(c.texel);
+            if (crossing) host.clip().clip_rectangle = {0, 5, 0, 15};
+            square(100, c.vertex).draw(host, action_named("2di blend"));
+            EXPECT_EQ(host.pixel(3, 3), c.expected);
+            EXPECT_EQ(host.depth(3, 3), c.expected ? 100 : 0xFFFF);
+            EXPECT_EQ(host.pixel(6, 3), crossing ? 0u : c.expected);
+        }
+}
+
+TEST(TexturedStrip, ChannelsFallingOverTallTrianglesStopAtZero) {
+    // (0, 0) to (0, 1000) to (8, 1000), white at the top, a white texel: a falling channel's
+    // edge steps carry it below its bottom vertex's value by up to a unit per row, and below
+    // 0 it would wrap to about 2^32 (white again in the last rows). In each scale, and for the
+    // alpha of the blended family (over a black buffer, falling alpha leaves it black).
+    struct Case {
+        char const* name;
+        ZT_RGB32 top, bottom;
+    } const cases[] = {
+        {"dci", ZT_RGB32{255, 255, 255, 255}, ZT_RGB32{0, 0, 0, 255}},
+        {"dci blend", ZT_RGB32{255, 255, 255, 255}, ZT_RGB32{0, 0, 0, 255}},
+        {"dci blend", ZT_RGB32{255, 255, 255, 255}, ZT_RGB32{255, 255, 255, 0}},
+        {"2di blend", ZT_RGB32{255, 255, 255, 255}, ZT_RGB32{0, 0, 0, 255}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " to " << std::hex << c.bottom.word());
+        textured_host host(action_named(c.name).which, 8, 1000);
         host.texture->modulate_flag = 1;
-        host.fill_pixels(0x00000000);
-        for (int32_t r = 0; r < 8; ++r)
-            for (int32_t col = 0; col < 8; ++col) host.texel(col, r) = 0xFFFFFFFF;
-        textured_call call = square(100, ZT_RGB32{128, 128, 128, 255});
-        if (crossing) host.clip().clip_rectangle = {0, 5, 0, 15};
-        call.draw(host, action_named("2di blend"));
-        uint32_t expected = crossing ? 0xFF000000u | blend_color_bytes(0, 0x7F7F7F, 254) : 0xFF808080u;
-        EXPECT_EQ(host.pixel(3, 3), expected);
-        EXPECT_EQ(host.pixel(6, 3), crossing ? 0u : 0xFF808080u);
+        host.fill_texels(0xFFFFFFFF);
+        host.fill_pixels(0xFF000000);
+        if (c.name[0] == '2') host.clip().clip_rectangle = {0, 6, 0, 999};
+        textured_call call;
+        call.points = {{0, 0, 10}, {0, 1000, 10}, {8, 1000, 10}};
+        call.parameters.assign(3, ZT_Parameter{0.5f, 0.5f, 0});
+        call.colors = {c.top, c.bottom, c.bottom};
+        call.draw(host, action_named(c.name));
+        EXPECT_GE(host.pixel(0, 200) & 0xFF, 0xC0u);  // a fifth of the way down
+        for (int32_t y = 980; y < 1000; ++y)
+            for (int32_t x = 0; x < 6; ++x) {
+                uint32_t const p = host.pixel(x, y);
+                ASSERT_LE(std::max({p & 0xFF, p >> 8 & 0xFF, p >> 16 & 0xFF}), 6u) << x << ", " << y;
+            }
     }
-    // A transparent texel: the partial triangle takes the depth and keeps the colour; the
-    // strip drawn whole keeps both.
-    for (bool crossing : {true, false}) {
-        SCOPED_TRACE(crossing ? "transparent crossing" : "transparent inside");
-        textured_host host(C_BLEND);
-        textured_call call = square(100);
-        call.with_colors = false;
-        if (crossing) host.clip().clip_rectangle = {0, 5, 0, 15};
-        call.draw(host, action_named("2di blend"));
-        EXPECT_EQ(host.pixel(3, 3), background);
-        EXPECT_EQ(host.depth(3, 3), crossing ? 100 : 0xFFFF);
+}
+
+TEST(TexturedShade, ChannelsFallenBelowZeroModulateAsZero) {
+    // A channel times a texel byte is bits 16 to 23 of the product (halved at a midpoint, whose
+    // channel is a sum); a channel below 0 counts as 0 in both scales.
+    struct Case {
+        int32_t channel;
+        uint32_t halve, texel_byte, expected;
+    } const cases[] = {
+        {65408, 0, 255, 254}, {65536, 0, 255, 255}, {32896, 0, 255, 127}, {128, 0, 255, 0},
+        {-4, 0, 255, 0},      {INT32_MIN, 0, 200, 0}, {-4, 1, 255, 0},   {131072, 1, 255, 255},
+        {98304, 1, 200, 150},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channel << " halve " << c.halve << " x " << c.texel_byte);
+        textured_modulated_shade::span a{};
+        a.c[0].value = c.channel;
+        a.halve = c.halve;
+        textured_blend_modulated_shade::span b{};
+        b.c[0].value = c.channel;
+        b.halve = c.halve;
+        EXPECT_EQ(textured_modulated_shade::modulate(a, 0, c.texel_byte), c.expected);
+        EXPECT_EQ(textured_blend_modulated_shade::modulate(b, 0, c.texel_byte), c.expected);
     }
 }
 
@@ -443,64 +672,60 @@ TEST(TexturedBlend, PartialTrianglesCarry88ChannelsAndWriteDepthBeforeTheTexel) 
 
 TEST(TexturedStrip, PatternsDrawTheirContrastColourAndDepthOrNothing) {
     // User bitmap of alternate columns: set bits are the contrast colour when opaque, nothing
-    // (depth included) otherwise; clear bits are textured. Partial triangles are drawn solid.
+    // (depth included) otherwise; clear bits are textured. The clipped actions draw it so with
+    // the strip crossing the clip rectangle too (both triangles then cross it).
     for (textured_action const& a : actions) {
         for (bool opaque : {true, false}) {
-            SCOPED_TRACE(testing::Message() << a.name << (opaque ? " opaque" : " transparent"));
-            textured_host host(a.which);
-            name_texels(host);
-            set_user_pattern(host, {0x55}, 8, 1, 1);
-            host.face().pattern = 74;
-            host.mode().pattern_flags = opaque ? ZT_PATTERN_OPAQUE : 0;
-            host.color().contrast_color = rgb(0x12345678);
-            textured_call call = square(100);
-            call.with_colors = false;
-            call.draw(host, a);
-            for (int32_t x = 0; x < 8; ++x) {
-                bool set = x % 2 == 0;
-                uint32_t expected = set ? (opaque ? 0x12345678u : background) : host.texel(x, 5);
-                ASSERT_EQ(host.pixel(x, 2), expected) << x;
-                ASSERT_EQ(host.depth(x, 2), set && !opaque ? 0xFFFF : 100) << x;
+            for (bool crossing : {false, true}) {
+                if (crossing && a.name[0] != '2') continue;
+                SCOPED_TRACE(testing::Message() << a.name << (opaque ? " opaque" : " transparent")
+                                                << (crossing ? " crossing" : ""));
+                textured_host host(a.which);
+                name_texels(host);
+                set_user_pattern(host, {0x55}, 8, 1, 1);
+                host.face().pattern = 74;
+                host.mode().pattern_flags = opaque ? ZT_PATTERN_OPAQUE : 0;
+                host.color().contrast_color = rgb(0x12345678);
+                if (crossing) host.clip().clip_rectangle = {0, 5, 0, 15};
+                textured_call call = square(100);
+                call.with_colors = false;
+                call.draw(host, a);
+                for (int32_t x = 0; x < 8; ++x) {
+                    bool set = x % 2 == 0, drawn = !crossing || x <= 5;
+                    uint32_t expected = set ? (opaque ? 0x12345678u : background) : host.texel(x, 5);
+                    ASSERT_EQ(host.pixel(x, 2), drawn ? expected : background) << x;
+                    ASSERT_EQ(host.depth(x, 2), (set && !opaque) || !drawn ? 0xFFFF : 100) << x;
+                }
             }
-            if (a.name[0] != '2') continue;
-            // Both triangles crossing the clip rectangle: drawn solid inside it.
-            textured_host crossing(a.which);
-            name_texels(crossing);
-            set_user_pattern(crossing, {0x55}, 8, 1, 1);
-            crossing.face().pattern = 74;
-            crossing.mode().pattern_flags = host.mode().pattern_flags;
-            crossing.clip().clip_rectangle = {0, 5, 0, 15};
-            call.draw(crossing, a);
-            for (int32_t x = 0; x < 8; ++x)
-                ASSERT_EQ(crossing.pixel(x, 2), x <= 5 ? crossing.texel(x, 5) : background) << x;
         }
     }
 }
 
 TEST(TexturedStrip, PatternsThatPaintNothingDrawNothing) {
+    // Whole or crossing the clip rectangle (both triangles then cross it), and through the
+    // partial triangles of both families; with the opaque flag both patterns are drawn through
+    // their bitmaps.
     struct Case {
         int32_t pattern, flags;
     } const cases[] = {{0, 0}, {64, ZT_PATTERN_INVERT}};
-    for (Case const& c : cases) {
-        textured_host host;
-        name_texels(host);
-        host.face().pattern = c.pattern;
-        host.mode().pattern_flags = c.flags;
-        square().draw(host, action_named("dci"));
-        EXPECT_EQ(host.pixel(3, 3), background);
-        EXPECT_EQ(host.depth(3, 3), 0xFFFF);
-        host.mode().pattern_flags = c.flags | ZT_PATTERN_OPAQUE;  // drawn through their bitmaps
-        square().draw(host, action_named("dci"));
-        EXPECT_EQ(host.depth(3, 3), 100);
-        // The front ends do not look at the pattern: crossing triangles are drawn solid.
-        textured_host crossing;
-        name_texels(crossing);
-        crossing.face().pattern = c.pattern;
-        crossing.mode().pattern_flags = c.flags;
-        crossing.clip().clip_rectangle = {0, 5, 0, 15};
-        square().draw(crossing, action_named("2di"));
-        EXPECT_EQ(crossing.pixel(3, 3), crossing.texel(3, 4));
-    }
+    for (char const* name : {"dci", "2di", "2di blend"})
+        for (Case const& c : cases)
+            for (bool crossing : {false, true}) {
+                if (crossing && name[0] != '2') continue;
+                SCOPED_TRACE(testing::Message() << name << " pattern " << c.pattern << (crossing ? " crossing" : ""));
+                textured_host host(action_named(name).which);
+                name_texels(host);
+                host.face().pattern = c.pattern;
+                host.mode().pattern_flags = c.flags;
+                if (crossing) host.clip().clip_rectangle = {0, 5, 0, 15};
+                square().draw(host, action_named(name));
+                EXPECT_EQ(host.color_snapshot(), std::vector<uint32_t>(256, background));
+                EXPECT_EQ(host.depth(3, 3), 0xFFFF);
+                host.mode().pattern_flags = c.flags | ZT_PATTERN_OPAQUE;
+                square().draw(host, action_named(name));
+                EXPECT_EQ(host.depth(3, 3), 100);
+                EXPECT_EQ(host.depth(6, 3), crossing ? 0xFFFF : 100);
+            }
 }
 
 // ---- routing
@@ -589,9 +814,10 @@ TEST(TexturedRouting, StripsOfFewerThanThreePointsDrawNothing) {
 
 TEST(TexturedClippedStrip, EqualsTheWholeStripInsideTheClipRectangleAndLeavesTheRestAlone) {
     // The reference draws the strip triangle by triangle with the DCI action in a window that
-    // holds every point: inside triangles solid, crossing ones through an all-clear bitmap (the
-    // general span rule, which partial triangles take at every width). Blended modulated strips
-    // are left out: their DCI channels are scaled by 257 and their partial triangles' by 256.
+    // holds every point. Solid trials: inside triangles solid, crossing ones through an
+    // all-clear bitmap (the general span rule, which partial triangles take at every width).
+    // Patterned trials (every third): every triangle through the rendition's pattern, which
+    // takes the general rule everywhere.
     struct Family {
         char const* name;
         action_case which;
@@ -600,6 +826,8 @@ TEST(TexturedClippedStrip, EqualsTheWholeStripInsideTheClipRectangleAndLeavesThe
     } const families[] = {
         {"modulated", C, draw_2di_textured_polytriangle_direct_depth, draw_dci_textured_polytriangle_direct_depth, true},
         {"replace", C, draw_2di_textured_polytriangle_direct_depth, draw_dci_textured_polytriangle_direct_depth, false},
+        {"blend modulated", C_BLEND, draw_2di_textured_polytriangle_direct_depth_blend,
+         draw_dci_textured_polytriangle_direct_blend_depth, true},
         {"blend replace", C_BLEND, draw_2di_textured_polytriangle_direct_depth_blend,
          draw_dci_textured_polytriangle_direct_blend_depth, false},
     };
@@ -628,7 +856,24 @@ TEST(TexturedClippedStrip, EqualsTheWholeStripInsideTheClipRectangleAndLeavesThe
                 h->texture->wrap_u = trial % 2 ? ZT_WRAP_SKIP : ZT_WRAP_REPEAT;
                 h->texture->wrap_v = trial % 3 ? ZT_WRAP_REPEAT : ZT_WRAP_SKIP;
             }
-            set_user_pattern(reference, {0x00}, 8, 1, 1);
+            bool const patterned = trial % 3 == 0;
+            if (patterned) {
+                // a 9 by 2 bitmap, so that columns and rows wrap off the byte and origin
+                std::vector<uint8_t> const bits{uint8_t(random()), uint8_t(random() & 1), uint8_t(random()),
+                                                uint8_t(random() & 1)};
+                for (textured_host* h : {&clipped, &reference}) {
+                    set_user_pattern(*h, bits, 9, 2, 2);
+                    h->face().pattern = 74;
+                    h->mode().pattern_flags = trial % 2 ? ZT_PATTERN_OPAQUE : 0;
+                    h->color().contrast_color = rgb(0x7E102030);
+                }
+                // pattern phases follow buffer coordinates, which the reference's origin shifts
+                clipped.mode().pattern_origin_x = 3;
+                reference.mode().pattern_origin_x = 3 + margin;
+                reference.mode().pattern_origin_y = margin;
+            } else {
+                set_user_pattern(reference, {0x00}, 8, 1, 1);
+            }
             clipped.clip().clip_rectangle = rectangle;
             textured_action const clipped_action{"", f.which, "", f.clipped, nullptr};
             call.draw(clipped, clipped_action);
@@ -640,7 +885,7 @@ TEST(TexturedClippedStrip, EqualsTheWholeStripInsideTheClipRectangleAndLeavesThe
                 triangle.points.assign(call.points.begin() + long(i), call.points.begin() + long(i) + 3);
                 triangle.parameters.assign(call.parameters.begin() + long(i), call.parameters.begin() + long(i) + 3);
                 triangle.colors.assign(call.colors.begin() + long(i), call.colors.begin() + long(i) + 3);
-                reference.face().pattern = (codes[i] | codes[i + 1] | codes[i + 2]) == 0 ? 64 : 74;
+                if (!patterned) reference.face().pattern = (codes[i] | codes[i + 1] | codes[i + 2]) == 0 ? 64 : 74;
                 textured_action const whole_action{"", f.which, "", f.whole, nullptr};
                 triangle.draw(reference, whole_action);
             }
@@ -707,10 +952,8 @@ TEST(TexturedSafety, HostilePointsAndParametersNeverWriteOutsideTheBuffersOrTheC
                 call.colors.push_back(rgb(uint32_t(random())));
             }
             call.draw(host, a);
-            // A pixel that takes a depth takes a colour too, but for the blended partial
-            // triangles, which write the depth of a pixel whose alpha comes out 0.
-            bool const depth_alone = a.which == C_BLEND && a.name[0] == '2';
-            for (int32_t y = host.window_rectangle().bottom; !depth_alone && y <= host.window_rectangle().top; ++y)
+            // A pixel that takes a depth takes a colour too.
+            for (int32_t y = host.window_rectangle().bottom; y <= host.window_rectangle().top; ++y)
                 for (int32_t x = host.window_rectangle().left; x <= host.window_rectangle().right; ++x)
                     if (host.depth(x, y) != 0xFFFF) {
                         ASSERT_NE(host.pixel(x, y), background) << x << ", " << y;

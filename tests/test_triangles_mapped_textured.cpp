@@ -322,7 +322,7 @@ TEST(MappedTexturedStrip, OpaquePatternWritesContrastAndDepthEvenOverTransparent
     }
 }
 
-TEST(MappedTexturedStrip, PatternZeroDrawsNothingInsideWhileCrossingTrianglesAreDrawnSolid) {
+TEST(MappedTexturedStrip, PatternZeroDrawsNothingWhetherTheStripCrossesTheClipRectangleOrNot) {
     for (char const* name : {"dci", "2di", "dci blend", "2di blend"}) {
         SCOPED_TRACE(name);
         action_entry const& a = action_named(name);
@@ -339,9 +339,57 @@ TEST(MappedTexturedStrip, PatternZeroDrawsNothingInsideWhileCrossingTrianglesAre
             continue;
         host.clip().clip_rectangle = {0, 5, 0, 11};  // both triangles cross it
         draw(host, a, call);
-        EXPECT_NE(host.index(2, 2), background);
-        EXPECT_EQ(host.index(6, 2), background);
+        EXPECT_EQ(host.color_snapshot(), std::vector<uint32_t>(24 * 12, background));
         EXPECT_EQ(host.texture->reference_count, texture_count);
+    }
+}
+
+TEST(MappedTexturedStrip, FarOutsideTexelCoordinatesDrawnOnceDoNotAliasIntoTheTexture) {
+    // U = 65537 (or V = 65538) at every vertex of a texture drawn once: 16.16 values would
+    // read 1 (or 2); nothing is drawn, lit or not, whole or crossing the clip rectangle.
+    for (action_entry const& a : actions)
+        for (bool lit : {false, true})
+            for (bool far_v : {false, true}) {
+                if (lit && !a.draws_lit) continue;
+                SCOPED_TRACE(testing::Message() << a.name << (lit ? " lit" : "") << (far_v ? " v" : " u"));
+                mapped_textured_host host(a.which);
+                host.fill_texels(0xFFFFFFFFu);
+                host.texture->wrap_u = host.texture->wrap_v = ZT_WRAP_SKIP;
+                if (lit) host.color().lighting.reset(new ZT_Basic_Material);
+                if (a.name[0] == '2') host.clip().clip_rectangle = {0, 5, 0, 11};
+                textured_call call = rectangle(8, 8, 1.0f, 1.0f);
+                call.with_normals = lit;
+                call.parameters.assign(4, far_v ? ZT_Parameter{0.25f, 65538.0f / 8, 0} : ZT_Parameter{65537.0f / 8, 0.25f, 0});
+                zorvav_clear_journal();
+                draw(host, a, call);
+                EXPECT_TRUE(zorvav_journal().empty());
+                EXPECT_EQ(host.color_snapshot(), std::vector<uint32_t>(24 * 12, background));
+            }
+}
+
+TEST(MappedTexturedStrip, ModulatedChannelsFallingOverTallTrianglesStopAtTheBottomLevel) {
+    // (0, 0) to (0, 4000) to (16, 4000), white at the top and black below, on a white texel:
+    // the channels' edge steps carry them below the black vertex value over the last rows,
+    // where a negative channel plus a small dither threshold would wrap to level 255. Every
+    // dither cell is met there; the levels stay at 0 or 1.
+    for (char const* name : {"dci", "2di blend"}) {
+        SCOPED_TRACE(name);
+        int32_t const height = 4000;
+        mapped_textured_host host(action_named(name).which, 16, height);
+        host.fill_texels(0xFFFFFFFFu);
+        host.texture->modulate_flag = 1;
+        if (name[0] == '2') host.clip().clip_rectangle = {0, 14, 0, height - 1};
+        textured_call call;
+        call.points = {{0, 0, 10}, {0, height, 10}, {16, height, 10}};
+        call.parameters.assign(3, ZT_Parameter{0.5f, 0.5f, 0});
+        call.colors = {bytes_of(255, 255, 255), bytes_of(0, 0, 0), bytes_of(0, 0, 0)};
+        draw(host, action_named(name), call);
+        int32_t const m2 = host.cube().multiplier[0], m1 = host.cube().multiplier[1];
+        for (int32_t y = height - 20; y < height; ++y)
+            for (int32_t x = 0; x < 15; ++x) {
+                int32_t const r = host.index(x, y) - host.cube().base_index;
+                ASSERT_TRUE(r / m2 <= 1 && r % m2 / m1 <= 1 && r % m1 <= 1) << x << ", " << y << ": " << r;
+            }
     }
 }
 
@@ -496,6 +544,16 @@ TEST(MappedTexturedRouting, UndrawableSetUpsGoToTheHostRoutineWithTheArgumentsUn
          true},
         {"no texture", [](mapped_textured_host& h, textured_call&) { h.color().material.reset(new ZT_Basic_Material); }, false},
         {"width 6", [](mapped_textured_host& h, textured_call&) { h.set_texture(6, 8); }, false},
+        // texel coordinates that cannot be stepped in 16.16, lit or not
+        {"u spreads over 40000 texels",
+         [](mapped_textured_host&, textured_call& c) { c.parameters[1].u = c.parameters[3].u = 5000.0f; }, false},
+        {"lit, u spreads over 40000 texels",
+         [](mapped_textured_host& h, textured_call& c) {
+             h.color().lighting.reset(new ZT_Basic_Material);
+             c.with_normals = true;
+             c.parameters[1].u = c.parameters[3].u = 5000.0f;
+         },
+         false},
     };
     for (action_entry const& a : actions) {
         for (Case const& c : cases) {
@@ -572,7 +630,8 @@ TEST(MappedTexturedRouting, FrontEndsDrawNothingForTwoPointsAndSendAClearHiddenS
 
 TEST(MappedTexturedClippedStrip, EqualsTheWholeStripInsideTheClipRectangleAndLeavesTheRestAlone) {
     // Both hosts have the same size, so their rows start at the same addresses modulo 8 and
-    // dither alike; the whole strip lies in the buffer, the clip rectangle cuts it.
+    // dither alike; the whole strip lies in the buffer, the clip rectangle cuts it. Every span
+    // of both takes the general rule; every third trial draws through a face pattern.
     struct Family {
         char const* clipped;
         char const* whole;
@@ -605,6 +664,15 @@ TEST(MappedTexturedClippedStrip, EqualsTheWholeStripInsideTheClipRectangleAndLea
                 h->texture->modulate_flag = f.modulate;
                 h->texture->wrap_u = trial % 2 ? ZT_WRAP_SKIP : ZT_WRAP_REPEAT;
                 h->texture->wrap_v = trial % 3 ? ZT_WRAP_REPEAT : ZT_WRAP_SKIP;
+            }
+            if (trial % 3 == 0) {
+                int32_t const pattern = 1 + int32_t(random() % 60);
+                for (mapped_textured_host* h : {&clipped, &whole}) {
+                    h->face().pattern = pattern;
+                    h->mode().pattern_flags = trial % 2 ? ZT_PATTERN_OPAQUE : 0;
+                    h->mode().pattern_origin_x = 5;
+                    h->color().contrast_index = 200;
+                }
             }
             clipped.clip().clip_rectangle = rect;
             textured_call c1 = call, c2 = call;

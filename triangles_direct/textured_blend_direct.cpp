@@ -1,21 +1,17 @@
 // Alpha-blended textured strips of the direct colour system (case C with blending): every
 // textured action, its strip rasterizers, the converters, the 2DI front ends and the partial
 // triangles. A texel's alpha (modulated: times the interpolated vertex alpha) blends it into
-// the colour buffer by the direct blend rule; every pixel written stores byte 3 = 255.
-//
-// Two differences between the strips and the partial triangles are kept on purpose (the
-// shades' policies): the strips scale their channels by 257 and write no depth for a
-// transparent texel; the partial triangles carry 8.8 channels and write the depth of every
-// pixel that passes the depth and texel tests, transparent or not.
+// the colour buffer by the direct blend rule; every pixel written stores byte 3 = 255. Strips
+// and partial triangles alike scale their channels by 257 and write nothing, depth included,
+// for a transparent texel.
 #include "triangles_direct/textured_kernels.h"
 
 using namespace textured_detail;
 
 namespace {
 
-using blend_strips = textured_strips<direct_textured_kernels, textured_blend_modulated_shade,
-                                     textured_blend_replace_shade, textured_blend_modulated_partial_shade,
-                                     textured_blend_replace_partial_shade>;
+using blend_strips =
+    textured_strips<direct_textured_kernels, textured_blend_modulated_shade, textured_blend_replace_shade>;
 
 }  // namespace
 

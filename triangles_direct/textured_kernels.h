@@ -39,7 +39,7 @@ void draw_textured_strip(ZT_Renderer_Data* renderer, ZT_Rendition const& renditi
         kernel_vertex<K> a = vertex(0), b = vertex(1);
         for (int32_t i = 0; i + 2 < count; ++i) {
             kernel_vertex<K> c = vertex(i + 2);
-            fill_triangle<K>(call.target, a, b, c, tri);
+            fill_textured_triangle<K>(call.target, a, b, c, tri, held.sampler);
             a = b;
             b = c;
         }
@@ -47,7 +47,8 @@ void draw_textured_strip(ZT_Renderer_Data* renderer, ZT_Rendition const& renditi
 }
 
 // One crossing triangle: cut to the limit rectangle when a vertex lies beyond it, then drawn
-// with rows and spans clamped to the clip rectangle, every span by the general rule, solid.
+// with rows and spans clamped to the clip rectangle, every span by the general rule, with the
+// fill the front end chose (solid, or through the face pattern as the strips draw it).
 template <class Shade>
 void fill_clipped_textured(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, textured_walker const& walker,
                            ZT_Int_XY origin) {
@@ -57,18 +58,34 @@ void fill_clipped_textured(ZT_Renderer_Data* renderer, ZT_Rendition const& rendi
     t.origin_x = origin.x;
     t.origin_y = origin.y;
     partial_clip const clip = make_partial_clip(t, rendition->clip->clip_rectangle);
-    using K = triangle_policies<textured_word, textured_row_address, depth_test_16, Shade, solid_face,
-                                short_span_rule::general>;
     typename Shade::triangle const tri{&walker.sampler};
-    for_each_limited_textured_triangle(
-        renderer, rendition, walker.points, Shade::modulated ? walker.colors : nullptr, walker.parameters,
-        [&](ZT_DCI_Point const* p, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
-            auto vertex = [&](int32_t j) {
-                return make_kernel_vertex<K>(t, p[j], textured_vertex<Shade>(walker.sampler, parameters[j], colors, j));
-            };
-            fill_partial_triangle<K>(t, clip, vertex(0), vertex(1), vertex(2), tri);
-        });
+    with_walker_fill(walker, t, [&]<class Pattern>() {
+        using K = triangle_policies<textured_word, textured_row_address, depth_test_16, Shade, Pattern,
+                                    short_span_rule::general>;
+        for_each_limited_textured_triangle(
+            renderer, rendition, walker.points, Shade::modulated ? walker.colors : nullptr, walker.parameters,
+            [&](ZT_DCI_Point const* p, ZT_RGB32 const* colors, ZT_Parameter const* parameters) {
+                auto vertex = [&](int32_t j) {
+                    return make_kernel_vertex<K>(t, p[j],
+                                                 textured_vertex<Shade>(walker.sampler, parameters[j], colors, j));
+                };
+                fill_textured_triangle<K>(t, clip, vertex(0), vertex(1), vertex(2), tri, walker.sampler);
+            });
+    });
 }
+
+// The partial triangles of the four shades are instantiated alone, two shades to a unit
+// (triangles_direct/textured_partials.cpp, textured_blend_partials.cpp): beside the strips in
+// their units, their instances (one per fill) would exhaust the compiler's inlining budget and
+// leave the strips' set-up calls uninlined.
+extern template void fill_clipped_textured<textured_modulated_shade>(ZT_Renderer_Data*, ZT_Rendition const&,
+                                                                     textured_walker const&, ZT_Int_XY);
+extern template void fill_clipped_textured<textured_replace_shade>(ZT_Renderer_Data*, ZT_Rendition const&,
+                                                                   textured_walker const&, ZT_Int_XY);
+extern template void fill_clipped_textured<textured_blend_modulated_shade>(ZT_Renderer_Data*, ZT_Rendition const&,
+                                                                           textured_walker const&, ZT_Int_XY);
+extern template void fill_clipped_textured<textured_blend_replace_shade>(ZT_Renderer_Data*, ZT_Rendition const&,
+                                                                         textured_walker const&, ZT_Int_XY);
 
 // The direct buffer's textured rasterizers, as textured_strips takes them: the strip, the
 // partial triangle and the 2DI front end.

@@ -47,7 +47,7 @@ void draw_mapped_textured_strip(ZT_Renderer_Data* renderer, ZT_Rendition const& 
         kernel_vertex<K> a = vertex(0), b = vertex(1);
         for (int32_t i = 0; i + 2 < count; ++i) {
             kernel_vertex<K> c = vertex(i + 2);
-            fill_triangle<K>(t, a, b, c, tri);
+            fill_textured_triangle<K>(t, a, b, c, tri, held.sampler);
             a = b;
             b = c;
         }
@@ -55,7 +55,8 @@ void draw_mapped_textured_strip(ZT_Renderer_Data* renderer, ZT_Rendition const& 
 }
 
 // One crossing triangle: cut to the limit rectangle when a vertex lies beyond it, then drawn
-// with rows and spans clamped to the clip rectangle, solid whatever the face pattern.
+// with rows and spans clamped to the clip rectangle, with the fill the front end chose (solid,
+// or through the face pattern as the strips draw it).
 template <class Shade>
 void fill_clipped_mapped_textured(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                   textured_walker const& walker, ZT_Int_XY origin) {
@@ -66,15 +67,32 @@ void fill_clipped_mapped_textured(ZT_Renderer_Data* renderer, ZT_Rendition const
     t.origin_x = origin.x;
     t.origin_y = origin.y;
     partial_clip const clip = make_partial_clip(t, rendition->clip->clip_rectangle);
-    using K = mapped_textured_kernel<Shade, solid_face>;
     mapped_texture_triangle const tri = mapped_texture_triangle_of(walker.sampler, r.color_cube);
-    for_each_limited_textured_triangle(
-        renderer, rendition, walker.points, Shade::modulated ? walker.colors : nullptr, walker.parameters,
-        [&](ZT_DCI_Point const* p, ZT_RGB32 const* c, ZT_Parameter const* parameters) {
-            auto vertex = [&](int32_t j) { return mapped_textured_vertex<K>(t, tri, p[j], parameters[j], c ? c + j : nullptr); };
-            fill_partial_triangle<K>(t, clip, vertex(0), vertex(1), vertex(2), tri);
-        });
+    with_walker_fill(walker, t, [&]<class Pattern>() {
+        using K = mapped_textured_kernel<Shade, Pattern>;
+        for_each_limited_textured_triangle(
+            renderer, rendition, walker.points, Shade::modulated ? walker.colors : nullptr, walker.parameters,
+            [&](ZT_DCI_Point const* p, ZT_RGB32 const* c, ZT_Parameter const* parameters) {
+                auto vertex = [&](int32_t j) {
+                    return mapped_textured_vertex<K>(t, tri, p[j], parameters[j], c ? c + j : nullptr);
+                };
+                fill_textured_triangle<K>(t, clip, vertex(0), vertex(1), vertex(2), tri, walker.sampler);
+            });
+    });
 }
+
+// The partial triangles of the four shades are instantiated alone, two shades to a unit
+// (triangles_mapped/textured_mapped_partials.cpp, textured_mapped_blend_partials.cpp): beside
+// the strips in their units, their instances (one per fill) would exhaust the compiler's
+// inlining budget and leave the strips' set-up calls uninlined.
+extern template void fill_clipped_mapped_textured<mapped_textured_modulated_shade>(
+    ZT_Renderer_Data*, ZT_Rendition const&, textured_walker const&, ZT_Int_XY);
+extern template void fill_clipped_mapped_textured<mapped_textured_unmodulated_shade>(
+    ZT_Renderer_Data*, ZT_Rendition const&, textured_walker const&, ZT_Int_XY);
+extern template void fill_clipped_mapped_textured<mapped_textured_blend_modulated_shade>(
+    ZT_Renderer_Data*, ZT_Rendition const&, textured_walker const&, ZT_Int_XY);
+extern template void fill_clipped_mapped_textured<mapped_textured_blend_unmodulated_shade>(
+    ZT_Renderer_Data*, ZT_Rendition const&, textured_walker const&, ZT_Int_XY);
 
 // The 2DI front end of a textured mapped family: nothing without a colour buffer or for fewer
 // than two points; with the hidden-surface flag clear the host's 2DI routine draws the strip

@@ -86,7 +86,7 @@ void draw_dci_textured_polytriangle_mapped_depth_lit(ZT_Renderer_Data* renderer,
             auto vertex = [&](int32_t j) {
                 return lit_vertex<K>(t, tri, p[j], parameters[i + j], modulating ? modulating + i + j : nullptr, f[j], g[j]);
             };
-            fill_triangle<K>(t, vertex(0), vertex(1), vertex(2), tri);
+            fill_textured_triangle<K>(t, vertex(0), vertex(1), vertex(2), tri, held.sampler);
         }
     });
 }
