@@ -143,11 +143,18 @@ using mapped_textured_blend_unmodulated_shade = mapped_textured_shade<texel_colo
 // 255 x 255 in 8.8 (a level being 65536 x 256 in the sum before its shift by 8), times S.
 constexpr float added_light_unit = 255.0f * 255.0f * 256.0f;
 
+// The largest lit colour value q (a full texel at q = 65535 is 257 levels, past the top of any
+// cube): its 16.16 edge value (q << 16) + 0x8000, which the edge reads unsigned, holds it
+// whole, and the edge steps between two such values are exact.
+constexpr int32_t lit_color_limit = 65535;
+
 // The lit shade: channels from the lit colour values q (light factor x S x vertex byte, or
-// x S x 255 unmodulated) stepped like the modulated channels, plus three added-light values
-// per vertex, stepped as floats along the edges and as integers (truncated at the span's ends)
-// along the spans. w = ((a x t + h) >> 8) + d, and the level is its signed upper half clamped
-// to 0..S.
+// x S x 255 unmodulated, held to 0..lit_color_limit) stepped like the modulated channels,
+// plus three added-light values per vertex, stepped as floats along the edges and as integers
+// along the spans (truncated at the span's ends, which saturates them to 32 bits, and stepped
+// without running over). w = ((a x t + h) >> 8) + d, the sum formed in 64 bits so that a
+// bright texel under a strong light cannot wrap to a low level, and the level is the upper
+// part of w clamped to 0..S.
 struct mapped_textured_lit_shade {
     static constexpr bool constant = false;
     using stepping = mapped_textured_modulated_shade::stepping;
@@ -194,6 +201,13 @@ struct mapped_textured_lit_shade {
     };
     using triangle = mapped_texture_triangle;
 
+    // A vertex's lit colour value from its product S x byte x f (or S x f x 255), truncated
+    // toward zero: a light factor beyond full light saturates at lit_color_limit, a negative
+    // one (or NaN) gives no light.
+    static int32_t lit_value(float product) {
+        return clamp_to_range(truncate_float_to_int(product), 0, lit_color_limit);
+    }
+
     template <class Count>
     static span general(edge const& l, edge const& r, Count n) {
         span s{stepping::general(l.texel, r.texel, n), {}};
@@ -208,12 +222,12 @@ struct mapped_textured_lit_shade {
         ZT_RGB32 const* const at = sample_texel(*t.sampler, s.texel.u.value, s.texel.v.value);
         if (!at) return {0, false};
         uint32_t const texel = at->word();
-        int32_t const d = int32_t(dither_threshold(row, pixel));
+        int64_t const d = dither_threshold(row, pixel);
         int32_t level[3];
         for (int k = 0; k < 3; ++k) {
-            int32_t const product = wrap::mul(s.texel.c[k].value, int32_t(texel_byte(texel, k)));
-            int32_t const w = wrap::add(wrap::shr(wrap::add(product, s.added[k].value), 8), d);
-            level[k] = clamp_to_range(wrap::shr(w, 16), 0, t.scale[k]);
+            int64_t const sum = int64_t(s.texel.c[k].value) * texel_byte(texel, k) + s.added[k].value;
+            int64_t const w = (sum >> 8) + d;
+            level[k] = int32_t(clamp_to_range<int64_t>(w >> 16, 0, t.scale[k]));
         }
         return {cube_index_of_levels(t, uint32_t(level[0]), uint32_t(level[1]), uint32_t(level[2])), true};
     }

@@ -84,10 +84,11 @@ constexpr void init_z_stepper_17_15(stepper& s, int32_t start, int32_t end, int3
     s.step = fixed_step(wrap::sub(end, start), n, 15);
 }
 
-// Unscaled stepper; n = 0 and 1 both step by the whole difference.
+// Unscaled stepper; n = 0 and 1 both step by the whole difference, taken in 64 bits so that the
+// values between any two 32-bit ends are stepped without running over.
 constexpr void init_integer_step(stepper& s, int32_t start, int32_t end, int32_t n) {
     s.value = start;
-    s.step = fixed_step(wrap::sub(end, start), n, 0);
+    s.step = fixed_step(int64_t(end) - start, n, 0);
 }
 
 // Run-slice accumulators of x-major lines (d = x difference, n = row count): after each step

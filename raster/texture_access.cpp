@@ -102,11 +102,15 @@ void set_material_vector(ZT_Handle<ZT_Basic_Material>& material, ZT_Vector const
     if (ZT_Basic_Material* body = unshare_shared_body(material, false)) body->vector = vector;
 }
 
-void set_rendition_material(ZT_Rendition& rendition, ZT_Handle<ZT_Basic_Material> const& material, bool keep) {
-    if (handle_is_null(rendition.body)) return;
+ZT_Color_Record* unshare_rendition_color(ZT_Rendition& rendition, bool keep) {
+    if (handle_is_null(rendition.body)) return nullptr;
     ZT_Net_Rendition* net = unshare_shared_body(rendition.body, keep);
-    if (!net || handle_is_null(net->color)) return;
-    ZT_Color_Record* color = unshare_shared_body(net->color, keep);
+    if (!net || handle_is_null(net->color)) return nullptr;
+    return unshare_shared_body(net->color, keep);
+}
+
+void set_rendition_material(ZT_Rendition& rendition, ZT_Handle<ZT_Basic_Material> const& material, bool keep) {
+    ZT_Color_Record* color = unshare_rendition_color(rendition, keep);
     if (!color) return;
     assign_handle_pointer(color->back_material, material.get());
     assign_handle_pointer(color->material, material.get());

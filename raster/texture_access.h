@@ -149,6 +149,11 @@ ZT_Vertex_Light& evaluate_vertex_lighting(ZT_Handle<ZT_Basic_Material> const& ho
 void set_material_vector(ZT_Handle<ZT_Basic_Material>& material, ZT_Vector const& vector);
 
 // Makes the rendition's net record and then its colour record private (keep as for
-// unshare_shared_body), then stores the material in both material references of the colour
-// record, each with its own count. Other holders of the old records keep them unchanged.
+// unshare_shared_body), so that a change to them reaches no other holder. Returns the colour
+// record, or null when the rendition has none or a clone could not be made.
+ZT_Color_Record* unshare_rendition_color(ZT_Rendition& rendition, bool keep);
+
+// Stores the material in both material references of the rendition's colour record, each with
+// its own count, once the records are private (unshare_rendition_color); other holders of the
+// old records keep them unchanged.
 void set_rendition_material(ZT_Rendition& rendition, ZT_Handle<ZT_Basic_Material> const& material, bool keep);

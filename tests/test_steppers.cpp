@@ -117,6 +117,15 @@ TEST(Steppers, IntegerStepShiftsAndDivisionDifferForNegativeDifferences) {
         EXPECT_EQ(s.value, 10);
         EXPECT_EQ(s.step, c.step) << c.d << " " << c.n;
     }
+    // Ends whose difference runs past 32 bits: the whole difference is divided, so the stepped
+    // values stay between the ends (the wrapped difference gave -73741824, stepping downward).
+    stepper s;
+    init_integer_step(s, -2000000000, 2000000000, 4);
+    EXPECT_EQ(s.step, 1000000000);
+    init_integer_step(s, 2000000000, -2000000000, 5);
+    EXPECT_EQ(s.step, -800000000);
+    for (int k = 0; k < 4; ++k) step_stepper(s);
+    EXPECT_EQ(s.value, -1200000000);
 }
 
 TEST(Steppers, RunSliceStarts) {

@@ -4,9 +4,12 @@
 // routing to the host routines, clipped strips against whole ones, and hostile input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <random>
 
 #include "raster/color_cube.h"
+#include "raster/mapped_textured_shades.h"
 #include "support/test_host.h"
 #include "support/texture_helpers.h"
 #include "triangles_mapped/textured_mapped.h"
@@ -20,12 +23,14 @@ constexpr uint8_t background = 3;
 
 ZT_RGB32 bytes_of(uint8_t b2, uint8_t b1, uint8_t b0, uint8_t b3 = 255) { return ZT_RGB32{b0, b1, b2, b3}; }
 
-// A mapped host of case D or D with blending, a cube of 6 levels from index 16, the depth test
+// A mapped host of case D or D with blending, a cube of 6 levels from index 16 (or the levels
+// given), the depth test
 // on, depths far, every index the background, and a texture of the given size.
 struct mapped_textured_host : texture_test_host {
-    explicit mapped_textured_host(action_case which = D, int32_t width = 24, int32_t height = 12)
+    explicit mapped_textured_host(action_case which = D, int32_t width = 24, int32_t height = 12,
+                                  ZT_Int_RGB levels = {6, 6, 6})
         : texture_test_host(which, width, height, {0, 0}, false) {
-        options().set_palette(ZT_Palette::make_cube_palette({6, 6, 6}, 16));
+        options().set_palette(ZT_Palette::make_cube_palette(levels, 16));
         establish();
         clip().hidden_surface = 1;
         fill_depths(0xFFFF);
@@ -487,6 +492,138 @@ TEST(MappedTexturedLit, ModulatedLitValuesTakeTheVertexColoursAndOutsideTexelsAn
             }
         EXPECT_EQ(contrast > 0, c.opaque_pattern);
     }
+}
+
+TEST(MappedTexturedLit, EachVertexIsLitAtItsOwnNormalAndTheLightIsInterpolatedAlongTheSpan) {
+    // Row 0 of the flat-topped triangle (0, 0), (20, 0), (0, 1) is one span of 20 pixels from
+    // vertex 0, lit head-on (normal (0, 0, 1): factor 1, added light 1), to vertex 1, lit from
+    // the side (normal (1, 0, 0): factor 0.25, no added light). With S = 5 and texel bytes of
+    // 128 the left pixels lie past the top level and the others fall toward the side's level.
+    // Pixel k has a = al + k x ((ar - al) / 20) and h = hl + k x ((hr - hl) / 20): a the 8.8
+    // lit value (q << 8) + 0x80 of q = 5 x 255 x 1 and 5 x 255 x 0.25 (truncated), h the added
+    // light 5 x 255 x 255 x 256 and 0.
+    mapped_textured_host host;
+    host.fill_texels(0xFF808080u);
+    host.color().lighting.reset(new ZT_Basic_Material);
+    textured_call call;
+    call.points = {{0, 0, 100}, {20, 0, 100}, {0, 1, 100}};
+    call.parameters.assign(3, ZT_Parameter{0, 0, 0});
+    call.with_normals = true;
+    call.finish();
+    call.normals = {{0, 0, 1}, {1, 0, 0}, {0, 0, 1}};
+    draw(host, action_named("dci"), call);
+    int64_t const al = (1275 << 8) + 0x80, ar = (318 << 8) + 0x80, hl = 5 * 255 * 255 * 256, hr = 0;
+    int below_top = 0;
+    for (int32_t k = 0; k < 20; ++k) {
+        int64_t const a = al + k * ((ar - al) / 20), h = hl + k * ((hr - hl) / 20);
+        int64_t const w = ((a * 128 + h) >> 8) + host.dither(k, 0);
+        uint32_t const level = uint32_t(std::clamp<int64_t>(w >> 16, 0, 5));
+        below_top += level < 5;
+        ASSERT_EQ(host.index(k, 0), host.index_of(level, level, level)) << k;
+    }
+    EXPECT_GT(below_top, 8);
+    EXPECT_EQ(host.index(0, 1), background);
+}
+
+TEST(MappedTexturedLit, AWhiteTexelLitHeadOnReachesTheTopLevelOfEveryCubeScale) {
+    // Light factor 1 and added light 1: w is about 2 S levels and the clamp gives S. With S = 65,
+    // 127 or 199 the 32-bit sum a x t + h ran over 2^31 and every pixel came out at level 0;
+    // S = 63 came out right before.
+    for (int32_t levels : {64, 66, 128, 200}) {
+        for (bool modulate : {false, true}) {
+            SCOPED_TRACE(testing::Message() << levels << " levels, modulate " << modulate);
+            mapped_textured_host host(D, 24, 12, {levels, 1, 1});
+            ASSERT_EQ(host.cube().highest_level[0], levels - 1);
+            host.fill_texels(0xFFFFFFFFu);
+            host.texture->modulate_flag = modulate;
+            host.color().lighting.reset(new ZT_Basic_Material);
+            textured_call call = rectangle(8, 8, 1.0f, 1.0f);
+            call.with_normals = true;
+            draw(host, action_named("dci"), call);
+            for (int32_t y = 0; y < 8; ++y)
+                for (int32_t x = 0; x < 8; ++x) ASSERT_EQ(host.index(x, y), host.index_of(levels - 1, 0, 0)) << x << "," << y;
+        }
+    }
+}
+
+TEST(MappedTexturedLit, LitValuesOfLargeCubeScalesAreHeldWhole) {
+    // S = 199 and every normal (0, 3, 4): light factor f = 0.25 + 0.75 x 0.8 and added light
+    // g = 0.8^16 from the host's lighting of the white and the black copy. q = S x 255 x f is
+    // about 43000, past 32767 (a 16.16 edge start that fits 32 bits signed; read unsigned, as
+    // the edge reads it, it is whole), and a full texel comes to about 168 levels plus 5.6 of
+    // added light: every pixel shows that level, not the top one, nor a wrapped sum's.
+    int32_t const s = 199;
+    mapped_textured_host host(D, 24, 12, {s + 1, 1, 1});
+    host.fill_texels(0xFFFFFFFFu);
+    host.color().lighting.reset(new ZT_Basic_Material);
+    textured_call call = rectangle(8, 8, 1.0f, 1.0f);
+    call.with_normals = true;
+    call.normals.assign(4, ZT_Vector{0, 3, 4});
+    draw(host, action_named("dci"), call);
+    ZT_Rendition white{new ZT_Net_Rendition}, black{new ZT_Net_Rendition};
+    white->color->color = bytes_of(255, 255, 255);
+    black->color->color = bytes_of(0, 0, 0);
+    ZT_Basic_Material unlit, fresh;
+    unlit.vector = ZT_Vector{0, 0, 0};
+    ZT_Vertex_Light f, g;
+    unlit.light_vertex(&f, white, call.normals[0], 0, 0, 0, 0);
+    fresh.light_vertex(&g, black, call.normals[0], 0, 0, 0, 0);
+    int64_t const q = int64_t(float(s) * f.light[0] * 255.0f);
+    int64_t const h = int64_t(g.light[0] * (float(s) * 255.0f * 255.0f * 256.0f));
+    ASSERT_GT(q, 32767);
+    ASSERT_LE(q, 65535);
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 8; ++x) {
+            int64_t const w = ((((q << 8) + 0x80) * 255 + h) >> 8) + host.dither(x, y);
+            uint32_t const level = uint32_t(w >> 16);
+            ASSERT_LT(level, uint32_t(s));
+            ASSERT_EQ(host.index(x, y), host.index_of(level, 0, 0)) << x << "," << y;
+        }
+}
+
+TEST(MappedTexturedLitShade, LitValuesTruncateAndSaturateBetweenNoLightAndTheirLimit) {
+    using lit = mapped_textured_lit_shade;
+    EXPECT_EQ(lit::lit_value(318.75f), 318);
+    EXPECT_EQ(lit::lit_value(65535.9f), 65535);
+    EXPECT_EQ(lit::lit_value(1e9f), lit_color_limit);
+    EXPECT_EQ(lit::lit_value(std::numeric_limits<float>::infinity()), lit_color_limit);
+    EXPECT_EQ(lit::lit_value(-0.5f), 0);
+    EXPECT_EQ(lit::lit_value(-4000.0f), 0);
+    EXPECT_EQ(lit::lit_value(std::numeric_limits<float>::quiet_NaN()), 0);
+}
+
+TEST(MappedTexturedLit, TheCallersRenditionKeepsItsRecordsAlsoWhenTheHostsSetColorWritesInPlace) {
+    // The white and black copies share the caller's records until they are made private; a
+    // host whose set_color does not copy on write must not reach the caller's colour (it came
+    // back as (0, 0, 0, 255)). Both hosts draw the same pixels.
+    std::vector<uint32_t> drawn[2];
+    for (bool in_place : {false, true}) {
+        SCOPED_TRACE(in_place ? "set_color in place" : "set_color copies on write");
+        mapped_textured_host host;
+        host.fill_texels(0xFF80C040u);
+        host.color().lighting.reset(new ZT_Basic_Material);
+        host.color().color = bytes_of(10, 20, 30, 40);
+        ZT_Net_Rendition* const body = host.rendition.body.get();
+        ZT_Color_Record* const record = host.rendition->color.get();
+        ZT_Basic_Material* const material = record->material.get();
+        int32_t const body_count = body->reference_count, record_count = record->reference_count;
+        textured_call call = rectangle(8, 8, 1.0f, 1.0f);
+        call.with_normals = true;
+        call.normals = {{0, 0, 1}, {1, 0, 0}, {0, 1, 1}, {0, 0, 1}};
+        zorvav_set_color_in_place(in_place);
+        draw(host, action_named("dci"), call);
+        zorvav_set_color_in_place(false);
+        EXPECT_EQ(host.rendition.body.get(), body);
+        EXPECT_EQ(host.rendition->color.get(), record);
+        EXPECT_EQ(record->color.word(), bytes_of(10, 20, 30, 40).word());
+        EXPECT_EQ(record->material.get(), material);
+        EXPECT_FALSE(vectors_differ(material->vector, ZT_Vector{1, 1, 1}));
+        EXPECT_EQ(body->reference_count, body_count);
+        EXPECT_EQ(record->reference_count, record_count);
+        drawn[in_place] = host.color_snapshot();
+        EXPECT_NE(host.index(2, 2), background);
+    }
+    EXPECT_EQ(drawn[0], drawn[1]);
 }
 
 TEST(MappedTexturedLit, StripsWithoutRowsMakeNoPrivateRenditionAndEveryCountIsRestored) {

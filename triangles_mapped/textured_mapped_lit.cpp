@@ -21,10 +21,14 @@ struct lighting_copies {
         release_reference(white.body);
     }
     bool made() const { return !handle_is_null(white.body); }
-    void make(ZT_Rendition const& rendition) {
+    // False when a copy's records could not be made private: nothing may then be changed.
+    bool make(ZT_Rendition const& rendition) {
         ZT_Handle<ZT_Basic_Material> material(new ZT_Basic_Material);
         assign_handle(black.body, rendition.body);
         assign_handle(white.body, black.body);
+        // Each copy's records are made private before its colour changes, so that set_color
+        // changes the copy alone whether or not the host copies on write itself.
+        if (!unshare_rendition_color(white, false) || !unshare_rendition_color(black, false)) return false;
         white.set_color(make_rgb32(255, 255, 255, 255), false);
         black.set_color(make_rgb32(0, 0, 0, 255), false);
         set_rendition_material(black, material, false);
@@ -32,11 +36,13 @@ struct lighting_copies {
         set_material_vector(material, ZT_Vector{0.0f, 0.0f, 0.0f});
         set_rendition_material(white, material, false);
         release_reference(material);
+        return true;
     }
 };
 
 // The kernel vertex of a lit vertex: U and V, the lit colour values q = S x byte x f (or
-// S x f x 255 unmodulated), truncated toward zero, and the added light in the sum's units.
+// S x f x 255 unmodulated), truncated toward zero and held to 0..lit_color_limit, and the
+// added light in the sum's units.
 template <class K>
 kernel_vertex<K> lit_vertex(triangle_target const& t, mapped_texture_triangle const& tri, ZT_DCI_Point const& p,
                             ZT_Parameter const& parameter, ZT_RGB32 const* color, ZT_Vertex_Light const& f,
@@ -50,7 +56,7 @@ kernel_vertex<K> lit_vertex(triangle_target const& t, mapped_texture_triangle co
     for (int k = 0; k < 3; ++k) {
         float const scale = float(tri.scale[k]);
         float const q = color ? float(wrap::mul(tri.scale[k], bytes[k])) * f.light[k] : scale * f.light[k] * 255.0f;
-        v.texel.c[k] = truncate_float_to_int(q);
+        v.texel.c[k] = mapped_textured_lit_shade::lit_value(q);
         v.added[k] = g.light[k] * (scale * added_light_unit);
     }
     return make_kernel_vertex<K>(t, p, v);
@@ -79,7 +85,7 @@ void draw_dci_textured_polytriangle_mapped_depth_lit(ZT_Renderer_Data* renderer,
             vertex_order const o = sort_by_y(p[0].y, p[1].y, p[2].y);
             uint8_t const order[3] = {o.top, o.middle, o.bottom};
             if (int64_t(p[o.bottom].y) - p[o.top].y <= 0) continue;
-            if (!copies.made()) copies.make(rendition);
+            if (!copies.made() && !copies.make(rendition)) return;
             ZT_Vertex_Light f[3], g[3];
             for (uint8_t j : order) evaluate_vertex_lighting(face_texture_holder(copies.white), f[j], copies.white, normals[i + j], 0, 0, 0, 0);
             for (uint8_t j : order) evaluate_vertex_lighting(face_texture_holder(copies.black), g[j], copies.black, normals[i + j], 0, 0, 0, 0);

@@ -18,9 +18,14 @@ T* make_body_private(ZT_Handle<T>& handle, bool keep) {
     return body;
 }
 
+bool set_color_in_place = false;
+
 }  // namespace
 
+void zorvav_set_color_in_place(bool in_place) { set_color_in_place = in_place; }
+
 void ZT_Rendition::set_color(ZT_RGB32 color, bool keep) {
+    keep = keep || set_color_in_place;
     ZT_Net_Rendition* net = make_body_private(body, keep);
     if (!net) return;
     ZT_Color_Record* record = make_body_private(net->color, keep);

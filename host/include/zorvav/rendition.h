@@ -94,3 +94,7 @@ public:
     void set_color(ZT_RGB32 color, bool keep);
     ZT_Handle<ZT_Net_Rendition> body;
 };
+
+// While on, ZT_Rendition::set_color writes the records it reaches in place, shared or not, as a
+// host without copy on write would: lets a host see whether a renderer relies on the copy.
+ZORVAV_API void zorvav_set_color_in_place(bool in_place);
