@@ -14,16 +14,22 @@ struct buffer_rectangle {
     bool empty() const { return left > right || bottom > top; }
 };
 
-// Device rectangle to buffer coordinates, clipped to a width by height buffer. Computed in 64
-// bits so that no coordinate the host passes can overflow.
-buffer_rectangle to_buffer(ZT_Software_Renderer const& r, int64_t left, int64_t right, int64_t bottom, int64_t top,
-                           int32_t width, int32_t height) {
-    left = std::max<int64_t>(left - r.origin_x, 0);
-    right = std::min<int64_t>(right - r.origin_x, int64_t(width) - 1);
-    bottom = std::max<int64_t>(bottom - r.origin_y, 0);
-    top = std::min<int64_t>(top - r.origin_y, int64_t(height) - 1);
+// A rectangle in buffer coordinates clipped to a width by height buffer. Computed in 64 bits
+// so that no coordinate the host passes can overflow.
+buffer_rectangle clip_to_buffer(int64_t left, int64_t right, int64_t bottom, int64_t top, int64_t width,
+                                int64_t height) {
+    left = std::max<int64_t>(left, 0);
+    right = std::min<int64_t>(right, width - 1);
+    bottom = std::max<int64_t>(bottom, 0);
+    top = std::min<int64_t>(top, height - 1);
     if (left > right || bottom > top) return {0, -1, 0, -1};
     return {int32_t(left), int32_t(right), int32_t(bottom), int32_t(top)};
+}
+
+// Device rectangle to buffer coordinates, clipped to a width by height buffer.
+buffer_rectangle to_buffer(ZT_Software_Renderer const& r, int64_t left, int64_t right, int64_t bottom, int64_t top,
+                           int32_t width, int32_t height) {
+    return clip_to_buffer(left - r.origin_x, right - r.origin_x, bottom - r.origin_y, top - r.origin_y, width, height);
 }
 
 buffer_rectangle clip_rectangle_in_buffer(ZT_Software_Renderer const& r, ZT_Rendition const& rendition,
@@ -99,13 +105,28 @@ void read_buffer(ZT_Renderer_Data* renderer, ZT_Shared_Image const* buffer, int3
 
 }  // namespace
 
+// The blit of a rectangle in buffer coordinates, cut first to the window and to the colour
+// buffer, so that the host never reads outside the buffer and no rectangle, however far
+// outside, wraps; nothing is blitted when nothing remains. The screen position is the cut
+// rectangle's top-left corner in a frame whose y grows downwards.
 void ZT_Software_Renderer::update(ZT_Int_Rectangle const& rectangle) {
-    int32_t window_h = current_options()->window_size().y;
-    ZT_DCI_Point from{rectangle.left, rectangle.top, 0};
-    ZT_DCI_Point to{rectangle.right, rectangle.bottom, 0};
-    if (blit_callback)
-        blit_callback(blit_callback_user, &from, &to, &color_image, origin_x + rectangle.left,
-                      origin_y + window_h - 1 - rectangle.top);
+    if (!blit_callback) return;
+    ZT_Int_XY const window = current_options()->window_size();
+    int64_t width = window.x, height = window.y;
+    if (!handle_is_null(color_image)) {
+        width = std::min<int64_t>(width, color_image->width);
+        height = std::min<int64_t>(height, color_image->height);
+    }
+    buffer_rectangle const cut = clip_to_buffer(rectangle.left, rectangle.right, rectangle.bottom, rectangle.top, width,
+                                                height);
+    if (cut.empty()) return;
+    ZT_DCI_Point from{cut.left, cut.top, 0};
+    ZT_DCI_Point to{cut.right, cut.bottom, 0};
+    // Both within the window's device rectangle (read modulo 2^32 should the window itself run
+    // past the integer range).
+    int32_t const screen_x = int32_t(int64_t(origin_x) + cut.left);
+    int32_t const screen_y = int32_t(int64_t(origin_y) + window.y - 1 - cut.top);
+    blit_callback(blit_callback_user, &from, &to, &color_image, screen_x, screen_y);
 }
 
 void clear_depth_buffer_none(ZT_Renderer_Data*, ZT_Rendition const&) {}

@@ -34,19 +34,23 @@ inline void advance_span(gouraud_direct_lanes::span& s, int32_t k) { s.advance(k
 #endif
 
 // The clip rectangle of one call as the walker uses it: device rows [row_begin, row_end) and
-// buffer columns [left, right), both inside the colour buffer.
+// buffer columns [left, right), both inside the colour buffer. An empty intersection is the
+// empty clip, all four zero, in which no triangle meets a row.
 struct partial_clip {
     int32_t row_begin = 0, row_end = 0;
     int32_t left = 0, right = 0;
 };
 
+// Computed in 64 bits, so that any rectangle the host gives, at the integer limits or inverted,
+// meets the buffer without wrapping. Device rows end at INT32_MAX; no triangle reaches it, as
+// every vertex lies within the limit rectangle.
 inline partial_clip make_partial_clip(triangle_target const& t, ZT_Int_Rectangle const& clip) {
-    partial_clip c;
-    c.row_begin = int32_t(std::max<int64_t>(clip.bottom, t.origin_y));
-    c.row_end = int32_t(std::min<int64_t>(int64_t(clip.top) + 1, int64_t(t.origin_y) + t.height));
-    c.left = int32_t(std::clamp<int64_t>(int64_t(clip.left) - t.origin_x, 0, t.width));
-    c.right = int32_t(std::clamp<int64_t>(int64_t(clip.right) - t.origin_x + 1, 0, t.width));
-    return c;
+    int64_t const row_begin = std::max<int64_t>(clip.bottom, t.origin_y);
+    int64_t const row_end = std::min({int64_t(clip.top) + 1, int64_t(t.origin_y) + t.height, int64_t(INT32_MAX)});
+    int64_t const left = std::clamp<int64_t>(int64_t(clip.left) - t.origin_x, 0, t.width);
+    int64_t const right = std::clamp<int64_t>(int64_t(clip.right) - t.origin_x + 1, 0, t.width);
+    if (row_begin >= row_end || left >= right) return {};
+    return {int32_t(row_begin), int32_t(row_end), int32_t(left), int32_t(right)};
 }
 
 // The integer part of a 16.16 edge x, read signed.
@@ -67,7 +71,7 @@ inline void draw_clipped_span(triangle_target const& t, partial_clip const& clip
     int32_t xr = signed_integer_part(re.x.value);
     int32_t start = std::max(xl, clip.left);
     int32_t end = std::min(xr, clip.right);
-    if (end - start <= 0) return;
+    if (end <= start) return;
     typename A::cursor c = A::at(row, uint32_t(start));
     if constexpr (S::constant && !D::enabled && !P::patterned) {
         A::fill(c, uint32_t(end - start), S::color({}, tri, c.color_pointer(), buffer_row));
@@ -104,7 +108,9 @@ inline void draw_clipped_span(triangle_target const& t, partial_clip const& clip
 }  // namespace partial_detail
 
 // Draws one triangle (vertices in strip order, all within the limit rectangle) clamped to the
-// clip.
+// clip. The clip's rows may lie anywhere in the 32-bit range, so they meet the triangle's rows
+// by comparisons alone; once they overlap, every row lies between first.y and last.y, and the
+// row counts and advances below are differences of values within the limit rectangle.
 template <class K>
 void fill_partial_triangle(triangle_target const& t, partial_clip const& clip, kernel_vertex<K> const& v0,
                            kernel_vertex<K> const& v1, kernel_vertex<K> const& v2,
@@ -116,9 +122,9 @@ void fill_partial_triangle(triangle_target const& t, partial_clip const& clip, k
     kernel_vertex<K> const& middle = *v[o.middle];
     kernel_vertex<K> const& last = *v[o.bottom];
 
-    int32_t first_row = std::max(clip.row_begin, first.y);
-    int32_t end_row = std::min(clip.row_end, last.y);
-    if (end_row - first_row <= 0) return;
+    int32_t const first_row = std::max(clip.row_begin, first.y);
+    int32_t const end_row = std::min(clip.row_end, last.y);
+    if (end_row <= first_row) return;
 
     struct {
         kernel_edge<K> short_edge, long_edge;
@@ -132,7 +138,7 @@ void fill_partial_triangle(triangle_target const& t, partial_clip const& clip, k
 
     // Upper half. After its last row the long edge steps once more, onto the lower half's
     // first row; the row moves there only when a lower half follows.
-    int32_t rows = std::min(clip.row_end, middle.y) - first_row;
+    int32_t rows = std::min(end_row, middle.y) - first_row;
     bool upper = rows > 0;
     if (upper) {
         w.short_edge.init(first, middle, middle.y - first.y);
@@ -149,9 +155,9 @@ void fill_partial_triangle(triangle_target const& t, partial_clip const& clip, k
     }
 
     // Lower half: the long edge stands on row `start` in every case.
-    int32_t start = std::max(clip.row_begin, middle.y);
-    rows = std::min(clip.row_end, last.y) - start;
-    if (rows <= 0) return;
+    if (end_row <= middle.y) return;
+    int32_t start = std::max(first_row, middle.y);
+    rows = end_row - start;
     if (upper) {
         A::next_row(row);
         ++y;

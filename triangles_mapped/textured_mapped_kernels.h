@@ -43,7 +43,10 @@ void draw_mapped_textured_strip(ZT_Renderer_Data* renderer, ZT_Rendition const& 
     mapped_texture_triangle const tri = mapped_texture_triangle_of(held.sampler, r.color_cube);
     with_face_fill(fill, t.pattern, [&]<class Pattern>() {
         using K = mapped_textured_kernel<Shade, Pattern>;
-        auto vertex = [&](int32_t j) { return mapped_textured_vertex<K>(t, tri, points[j], parameters[j], colors + j); };
+        // Unmodulated strips may come without colours: no offset is taken on a null array.
+        auto vertex = [&](int32_t j) {
+            return mapped_textured_vertex<K>(t, tri, points[j], parameters[j], Shade::modulated ? colors + j : nullptr);
+        };
         kernel_vertex<K> a = vertex(0), b = vertex(1);
         for (int32_t i = 0; i + 2 < count; ++i) {
             kernel_vertex<K> c = vertex(i + 2);
