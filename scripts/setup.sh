@@ -3,7 +3,9 @@
 # those of the benchmark peers (llvmpipe's driver and EGL, pixman), which are optional: the peer
 # comparison is built with whichever peers are found.
 set -euo pipefail
-packages=(cmake g++ make binutils libgtest-dev libbenchmark-dev libpng-dev libglu1-mesa-dev libegl-dev libgl-dev)
+# clang and its sanitizer runtime (libclang-rt-dev) build the second sanitizer configuration.
+packages=(cmake g++ clang libclang-rt-dev make binutils libgtest-dev libbenchmark-dev libpng-dev libglu1-mesa-dev
+          libegl-dev libgl-dev)
 peer_packages=(libgl1-mesa-dri libegl-mesa0 libpixman-1-dev)
 missing=()
 for p in "${packages[@]}"; do
