@@ -176,7 +176,7 @@ public:
         action_case which = cases[seed % 7];
         // wide enough, often, for spans on the eight-pixel path (32 pixels and more)
         int32_t width = pick(1, 72), height = pick(1, 40);
-        ZT_Int_XY origin{pick(-50, 50), pick(-50, 50)};
+        ZT_Int_XY origin{window_origin(width), window_origin(height)};
         texture_test_host host(which, width, height, origin, false);
         if (mapped_case(which) && !chance(5)) {
             // A colour cube that fits the palette, for the dither and the merge rule of mode 20.
@@ -228,12 +228,22 @@ private:
     int32_t pick(int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random_); }
     bool chance(int one_in) { return pick(0, one_in - 1) == 0; }
 
+    // A window origin near 0, or (rarely) at the integer limits or half of them, the window
+    // still within the integer range.
+    int32_t window_origin(int32_t size) {
+        switch (pick(0, 15)) {
+        case 0: return int_min + pick(0, 100);
+        case 1: return int_max - size + 1 - pick(0, 100);
+        case 2: return (chance(2) ? -1 : 1) * (1 << 30) + pick(-100, 100);
+        default: return pick(-50, 50);
+        }
+    }
     // A coordinate near the window, or anywhere at all.
     int32_t coordinate(int32_t window_low, int32_t window_size) {
         switch (pick(0, 9)) {
         case 0: return pick(int_min, int_max);
         case 1: return pick(-40000, 40000);
-        default: return window_low + pick(-8, window_size + 8);
+        default: return int32_t(std::clamp<int64_t>(int64_t(window_low) + pick(-8, window_size + 8), int_min, int_max));
         }
     }
     float float_coordinate(int32_t window_low, int32_t window_size) {
@@ -390,8 +400,8 @@ private:
         h = pick(-2, 48);
         start = {coordinate(win.left, win.right - win.left + 1), coordinate(win.bottom, win.top - win.bottom + 1),
                  pick(-1000, 70000)};
-        start.x = std::min(start.x, int_max - 64);
-        start.y = std::max(start.y, int_min + 64);
+        start.x = std::clamp(start.x, int_min + 64, int_max - 64);
+        start.y = std::clamp(start.y, int_min + 64, int_max - 64);
         end = {start.x + w - 1, start.y - h + 1, pick(-1000, 70000)};
     }
 

@@ -53,7 +53,7 @@ ZT_Int_Rectangle test_host::window_rectangle() const {
     ZT_Renderer_Options const& o = *renderer->current_options();
     ZT_Int_XY origin = o.local_coordinates() ? ZT_Int_XY{0, 0} : o.window_origin();
     ZT_Int_XY size = o.window_size();
-    return {origin.x, origin.x + size.x - 1, origin.y, origin.y + size.y - 1};
+    return {origin.x, origin.x + (size.x - 1), origin.y, origin.y + (size.y - 1)};
 }
 
 void test_host::image_callback(void* user, int32_t width, int32_t height, int32_t* format, ZT_Image_Handle* image) {
