@@ -180,6 +180,58 @@ TEST(MappedGouraud, AChannelEqualAtEveryVertexKeepsItsValueOnEveryPath) {
     }
 }
 
+TEST(MappedGouraud, EachFamilyShiftsItsSpanValuesByItsOwnRule) {
+    // Row 0 of (0, 0), (100, 0), (0, 1) is one span of 100 pixels whose byte-2 channel runs
+    // from the integer part 0 to 1 (cube scale 1): step 655. Without depth a span's start and
+    // step are shifted once, and the last pixel's 8.16 value is 128 + 99 x 2 = 326; with depth
+    // each pixel's accumulator is shifted, and it is (0x8000 + 99 x 655) >> 8 = 381. Under the
+    // threshold 65536 - 381 everywhere only that pixel of the depth families reaches level 1.
+    // Solid and patterned spans, unmasked and through a mask, follow their family's rule.
+    scoped_dither_thresholds const chosen(uint16_t(65536 - 381));
+    std::vector<ZT_DCI_Point> const p{{0, 0, 0}, {100, 0, 0}, {0, 1, 0}};
+    std::vector<ZT_RGB32> const c{bytes(0, 0, 0), bytes(1, 0, 0), bytes(0, 0, 255)};  // not near-flat
+    for (bool depth : {false, true}) {
+        for (bool masked : {false, true}) {
+            for (bool patterned : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "depth " << depth << " masked " << masked << " patterned " << patterned);
+                mapped_host host(depth, 101, 2, {2, 2, 2}, 16);
+                if (masked) clip_to_region(host, {{0, 0, 101, 2}});
+                if (patterned) {
+                    set_user_pattern(host, {0}, 8, 1, 1);  // every bit clear: every pixel drawn
+                    host.face().pattern = 74;
+                }
+                draw(host, family::gouraud, p, c);
+                for (int32_t x = 0; x < 100; ++x)
+                    ASSERT_EQ(host.index(x, 0), depth && x == 99 ? 16 + 4 : 16) << x;
+            }
+        }
+    }
+}
+
+TEST(MappedGouraud, TheSecondPixelOfATwoPixelSolidSpanAddsTheEdgesHalvedApart) {
+    // Row 1 of (8, 0), (11, 3), (2, 6) is the span [7, 9): both of its edges stand one step
+    // from the apex, where byte 2 (cube scale 1) goes 10 -> 11 over 3 rows and 10 -> 12 over 6,
+    // so both accumulators are (10 << 16) + 0x8000 + 21845. The left pixel takes L >>> 8 = 2773
+    // and the right pixel (L >>> 9) + (R >>> 9) = 2772, where (L + R) >>> 9 would be 2773: the
+    // threshold 65536 - 2773 everywhere puts the left pixel at level 1 and the right at level 0,
+    // without and with depth, unmasked and through a mask.
+    scoped_dither_thresholds const chosen(uint16_t(65536 - 2773));
+    std::vector<ZT_DCI_Point> const p{{8, 0, 0}, {11, 3, 0}, {2, 6, 0}};
+    std::vector<ZT_RGB32> const c{bytes(10, 0, 0), bytes(11, 0, 0), bytes(12, 0, 4)};  // not near-flat
+    for (bool depth : {false, true}) {
+        for (bool masked : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "depth " << depth << " masked " << masked);
+            mapped_host host(depth, 12, 7, {2, 2, 2}, 16);
+            if (masked) clip_to_region(host, {{0, 0, 12, 7}});
+            draw(host, family::gouraud, p, c);
+            EXPECT_EQ(host.index(6, 1), 0);
+            EXPECT_EQ(host.index(7, 1), 16 + 4);
+            EXPECT_EQ(host.index(8, 1), 16);
+            EXPECT_EQ(host.index(9, 1), 0);
+        }
+    }
+}
+
 TEST(MappedGouraud, ChannelValuesOf32768AndMoreStepWithoutRunningOver) {
     // A cube of 201 levels in byte 2 (scale 200): byte 2 = 255 is the channel value 51000, whose
     // 16.16 step over 5 pixels or rows, 51000 x 65536 / 5 = 668467200, runs over 32 bits when

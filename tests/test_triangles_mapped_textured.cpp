@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <random>
 
 #include "raster/color_cube.h"
 #include "raster/mapped_textured_shades.h"
+#include "support/dither_thresholds.h"
 #include "support/test_host.h"
 #include "support/texture_helpers.h"
 #include "triangles_mapped/textured_mapped.h"
@@ -179,21 +181,29 @@ TEST(MappedTexturedStrip, TexelVZeroIsTheLastStoredRowAndVJustBelowOneTheFirst) 
 }
 
 TEST(MappedTexturedStrip, UnmodulatedFullTexelReachesTheTopLevelOnlyWhereTheDitherMakesUpTheRest) {
-    // v = 65025 x S + 127 falls 511 x S - 127 short of S levels.
-    mapped_textured_host host;
-    host.fill_texels(0xFFFF0000u);
-    textured_call call = rectangle(8, 8, 1.0f, 1.0f);
-    draw(host, action_named("dci"), call);
-    int32_t const s = host.cube().highest_level[0];
-    int seen_top = 0, seen_below = 0;
-    for (int32_t y = 0; y < 8; ++y)
-        for (int32_t x = 0; x < 8; ++x) {
-            bool const top = host.dither(x, y) >= uint32_t(511 * s - 127);
-            (top ? seen_top : seen_below)++;
-            ASSERT_EQ(host.index(x, y), host.index_of(top ? s : s - 1, 0, 0)) << x << "," << y;
-        }
-    EXPECT_GT(seen_top, 0);
-    EXPECT_GT(seen_below, 0);
+    // v = 65025 x S + 127 falls 511 x S - 127 short of S levels (2428 for S = 5): under the
+    // host's thresholds, and under thresholds of 2427 and 2428 everywhere, which tell the + 128
+    // of m = S x 0xFF00 + 128 apart (without it the top level would need 2555).
+    for (int32_t every : {-1, 2427, 2428}) {
+        SCOPED_TRACE(testing::Message() << "thresholds " << every);
+        std::optional<scoped_dither_thresholds> chosen;
+        if (every >= 0) chosen.emplace(uint16_t(every));
+        mapped_textured_host host;
+        host.fill_texels(0xFFFF0000u);
+        textured_call call = rectangle(8, 8, 1.0f, 1.0f);
+        draw(host, action_named("dci"), call);
+        int32_t const s = host.cube().highest_level[0];
+        ASSERT_EQ(511 * s - 127, 2428);
+        int seen_top = 0, seen_below = 0;
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 8; ++x) {
+                bool const top = host.dither(x, y) >= uint32_t(511 * s - 127);
+                (top ? seen_top : seen_below)++;
+                ASSERT_EQ(host.index(x, y), host.index_of(top ? s : s - 1, 0, 0)) << x << "," << y;
+            }
+        EXPECT_EQ(seen_top > 0, every != 2427);
+        EXPECT_EQ(seen_below > 0, every != 2428);
+    }
 }
 
 TEST(MappedTexturedStrip, ModulatedByWhiteEqualsUnmodulatedAndByBlackHalvesTheTexel) {
