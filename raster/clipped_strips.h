@@ -118,6 +118,7 @@ template <class Whole>
 void draw_colorized_clipped(clipped_family<ZT_Colorized_DCI_Action> const& family, ZT_Renderer_Data* renderer,
                             ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points,
                             ZT_RGB32 const* colors, bool single, Whole whole) {
+    if (!strip_colors_given(colors)) return;
     ZT_Software_Renderer const& r = *software_renderer(renderer);
     ZT_Int_XY const origin{r.origin_x, r.origin_y};
     draw_clipped_strip(
@@ -137,6 +138,7 @@ template <class Whole>
 void draw_gouraud_clipped(clipped_family<ZT_Gouraud_DCI_Action> const& family, ZT_Renderer_Data* renderer,
                           ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points,
                           ZT_RGB32 const* colors, Whole whole) {
+    if (!strip_colors_given(colors)) return;
     ZT_Software_Renderer const& r = *software_renderer(renderer);
     ZT_Int_XY const origin{r.origin_x, r.origin_y};
     draw_clipped_strip(

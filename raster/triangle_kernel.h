@@ -723,12 +723,17 @@ constexpr bool near_flat(ZT_RGB32 a, ZT_RGB32 b, ZT_RGB32 c) {
     }
 }
 
+// Whether a colorized or gouraud strip has its colours. Callers always pass them; a strip of
+// either colour system handed a null colour array draws nothing (one test per call instead of
+// a crash). The strips and the clip front end of both systems make this test.
+constexpr bool strip_colors_given(ZT_RGB32 const* colors) { return colors != nullptr; }
+
 // A colorized strip: triangle i has the points i, i + 1, i + 2 and the colour colors[i], or
 // colors[0] for every triangle when single. color_of turns a colour into the shade's triangle.
 template <class K, class ColorOf>
 void fill_colorized_strip(triangle_target const& t, int32_t count, ZT_DCI_Point const* points,
                           ZT_RGB32 const* colors, bool single, ColorOf color_of) {
-    if (count < 3) return;
+    if (count < 3 || !strip_colors_given(colors)) return;
     kernel_vertex<K> a = make_kernel_vertex<K>(t, points[0], {});
     kernel_vertex<K> b = make_kernel_vertex<K>(t, points[1], {});
     for (int32_t i = 0; i + 2 < count; ++i) {
@@ -757,7 +762,7 @@ template <class K, near_flat_rule Rule, class Flat>
 void fill_gouraud_strip(triangle_target const& t, int32_t count, ZT_DCI_Point const* points,
                         ZT_RGB32 const* colors, Flat flat, typename K::shade::triangle const& shared = {}) {
     using S = typename K::shade;
-    if (count < 3) return;
+    if (count < 3 || !strip_colors_given(colors)) return;
     auto vertex = [&](int32_t j) { return make_kernel_vertex<K>(t, points[j], shade_vertex_of<S>(shared, colors[j])); };
     kernel_vertex<K> a = vertex(0), b = vertex(1);
     for (int32_t i = 0; i + 2 < count; ++i) {
