@@ -72,9 +72,12 @@ bool polyline(int action) { return action >= polyline_2di && action <= gouraud_p
 bool polygon(int action) { return action >= polygon_2d && action <= polygon_dci; }
 bool textured(int action) { return action >= textured_2d && action <= textured_dci; }
 
-// Whether an action takes a null colour array: the textured strips (then unmodulated), the
-// polygons and the dot (then in the rendition's colour).
-bool colors_may_be_null(int action) { return textured(action) || polygon(action) || action == dot; }
+// Whether an action takes a null colour array: the colorized and gouraud strips (then they draw
+// nothing), the textured strips (then unmodulated), the polygons and the dot (then in the
+// rendition's colour).
+bool colors_may_be_null(int action) {
+    return (action >= colorized_2d && action <= gouraud_dci) || textured(action) || polygon(action) || action == dot;
+}
 
 // The arrays of one drawing call of actions flat_2d .. dot, as the caller passes them (null
 // where it passes none). Both point arrays are given; the action takes the one of its kind.
