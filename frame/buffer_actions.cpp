@@ -5,6 +5,7 @@
 
 #include "raster/software_renderer.h"
 #include "raster/handles.h"
+#include "raster/triangle_spans_sse2.h"
 
 namespace {
 
@@ -38,6 +39,24 @@ buffer_rectangle clip_rectangle_in_buffer(ZT_Software_Renderer const& r, ZT_Rend
     return to_buffer(r, c.left, c.right, c.bottom, c.top, image.width, image.height);
 }
 
+// n pixels of one value from p: bytes and 16-bit values whose bytes are all equal (the depth
+// clear's 0xFFFF) by memset, words by fill_words' vector stores.
+template <class Pixel>
+void fill_pixels(Pixel* p, size_t n, Pixel value) {
+    if constexpr (sizeof(Pixel) == 4) {
+        // a whole-buffer block may exceed what one call of fill_words counts
+        for (size_t done = 0; done < n;) {
+            uint32_t const part = uint32_t(std::min<size_t>(n - done, size_t(1) << 30));
+            fill_words(p + done, part, value);
+            done += part;
+        }
+    } else if (sizeof(Pixel) == 1 || uint8_t(value) == uint8_t(value >> 8)) {
+        std::memset(p, uint8_t(value), n * sizeof(Pixel));
+    } else {
+        std::fill(p, p + n, value);
+    }
+}
+
 // Fills a clipped rectangle of an image with one pixel value; rows of the
 // whole width go as one block (row top has the lowest address of the run).
 template <class Pixel>
@@ -45,20 +64,12 @@ void fill_rectangle(ZT_Shared_Image& image, buffer_rectangle const& rect, Pixel 
     if (rect.empty()) return;
     int32_t rows = rect.top - rect.bottom + 1;
     if (rect.left == 0 && rect.right == image.width - 1) {
-        uint8_t* start = image.rows_up[rect.top];
         size_t bytes = size_t(rows) * size_t(image.bytes_per_row);
-        if constexpr (sizeof(Pixel) == 1) {
-            std::memset(start, value, bytes);
-        } else {
-            Pixel* p = reinterpret_cast<Pixel*>(start);
-            std::fill(p, p + bytes / sizeof(Pixel), value);
-        }
+        fill_pixels(reinterpret_cast<Pixel*>(image.rows_up[rect.top]), bytes / sizeof(Pixel), value);
         return;
     }
-    for (int32_t y = rect.bottom; y <= rect.top; ++y) {
-        Pixel* p = reinterpret_cast<Pixel*>(image.rows_up[y]) + rect.left;
-        std::fill(p, p + (rect.right - rect.left + 1), value);
-    }
+    for (int32_t y = rect.bottom; y <= rect.top; ++y)
+        fill_pixels(reinterpret_cast<Pixel*>(image.rows_up[y]) + rect.left, size_t(rect.right - rect.left + 1), value);
 }
 
 void read_buffer(ZT_Renderer_Data* renderer, ZT_Shared_Image const* buffer, int32_t own_format,

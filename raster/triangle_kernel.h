@@ -357,23 +357,6 @@ enum class short_span_rule : uint8_t {
 
 // ---- addressing
 
-// n words of one value, eight at a time (two 16-byte stores) where the machine has them.
-inline void fill_words(uint32_t* p, uint32_t n, uint32_t value) {
-    uint32_t k = 0;
-#if KVRV_SSE2_SPANS
-    __m128i v = _mm_set1_epi32(int32_t(value));
-    for (; k + 8 <= n; k += 8) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k + 4), v);
-    }
-    if (k + 4 <= n) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k), v);
-        k += 4;
-    }
-#endif
-    for (; k < n; ++k) p[k] = value;
-}
-
 // Pixels through the images' rows_up tables: one table entry per row.
 template <class Pixel, bool WithDepth>
 struct row_table_address {

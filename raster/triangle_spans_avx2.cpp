@@ -81,6 +81,21 @@ template <bool WithDepth, bool Gouraud>
 
 }  // namespace
 
+[[gnu::target("avx2")]] void fill_words_wide(uint32_t* p, uint32_t n, uint32_t value) {
+    __m256i const v = _mm256_set1_epi32(int32_t(value));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + n - 8), v);
+    // From the first 32-byte boundary past p (p is word aligned) to the last one before the end.
+    uint32_t k = uint32_t((32 - (reinterpret_cast<uintptr_t>(p) & 31)) & 31) / 4;
+    for (; k + 32 <= n; k += 32) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + k), v);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + k + 8), v);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + k + 16), v);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + k + 24), v);
+    }
+    for (; k + 8 <= n; k += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(p + k), v);
+}
+
 [[gnu::target("avx2")]] uint32_t eight_pixel_span(bool with_depth, bool gouraud, uint32_t* color, uint16_t* depth,
                                                   uint32_t n, stepper z, stepper c2, stepper c1, stepper c0,
                                                   uint32_t word) {

@@ -33,6 +33,13 @@ struct lane_stepper {
     void step() { value = _mm_add_epi32(value, increment); }
 };
 
+// Words of a fill from this many on take the eight-word stores of the AVX2 path, where the
+// machine has it.
+constexpr uint32_t wide_fill_minimum = 64;
+// n >= 8 words of one value from p as fill_words_narrow does it with 32-byte stores (raster/
+// triangle_spans_avx2.cpp; AVX2 machines only).
+void fill_words_wide(uint32_t* p, uint32_t n, uint32_t value);
+
 // Spans shorter than this stay on the scalar loop, where setting up the lanes costs more than
 // it saves.
 constexpr uint32_t four_pixel_span_minimum = 8;
@@ -41,7 +48,7 @@ constexpr uint32_t four_pixel_span_minimum = 8;
 // machines that have AVX2 (below it, setting up its lanes costs more than it saves); the
 // scalar loop finishes them.
 constexpr uint32_t eight_pixel_span_minimum = 32;
-// Whether the machine has AVX2: read once at load time, and a plain load in the span code (a
+// Whether the machine has AVX2 (for the eight-pixel spans and the wide fills): read once at load time, and a plain load in the span code (a
 // call there would make the kernel keep its vector registers in memory).
 extern bool const eight_pixel_spans_available;
 // Draws the first n - n % 8 pixels of a span from `color` (and `depth`) with the steppers'
@@ -147,3 +154,43 @@ template <bool Wide, bool WithDepth, bool Gouraud, class DepthSpan, class ShadeS
 #endif
 
 }  // namespace kernel_detail
+
+namespace kernel_detail {
+
+#if KVRV_SSE2_SPANS
+// n >= 8 words of one value from p with 16-byte stores at aligned addresses, and an unaligned
+// store at each end, which may overlap the aligned ones: they store the same value.
+inline void fill_words_narrow(uint32_t* p, uint32_t n, uint32_t value) {
+    __m128i const v = _mm_set1_epi32(int32_t(value));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), v);
+    // From the first 16-byte boundary past p (p is word aligned) to the last one before the end.
+    uint32_t k = uint32_t((16 - (reinterpret_cast<uintptr_t>(p) & 15)) & 15) / 4;
+    for (; k + 16 <= n; k += 16) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(p + k), v);
+        _mm_store_si128(reinterpret_cast<__m128i*>(p + k + 4), v);
+        _mm_store_si128(reinterpret_cast<__m128i*>(p + k + 8), v);
+        _mm_store_si128(reinterpret_cast<__m128i*>(p + k + 12), v);
+    }
+    for (; k + 4 <= n; k += 4) _mm_store_si128(reinterpret_cast<__m128i*>(p + k), v);
+}
+#endif
+
+}  // namespace kernel_detail
+
+// n words of one value from p: the solid fills of the colour buffer and the kernel's constant
+// spans; runs of eight words and more by vector stores, long ones 32 bytes at a time where the
+// machine has AVX2.
+inline void fill_words(uint32_t* p, uint32_t n, uint32_t value) {
+#if KVRV_SSE2_SPANS
+    if (n >= 8) {
+        if (n >= kernel_detail::wide_fill_minimum && kernel_detail::eight_pixel_spans_available) {
+            kernel_detail::fill_words_wide(p, n, value);
+        } else {
+            kernel_detail::fill_words_narrow(p, n, value);
+        }
+        return;
+    }
+#endif
+    for (uint32_t k = 0; k < n; ++k) p[k] = value;
+}
