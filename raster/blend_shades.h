@@ -51,10 +51,13 @@ template <blend_opaque_rule Opaque>
 struct blended_word_shade : no_interpolants {
     static constexpr bool constant = false;
     static constexpr blend_opaque_rule opaque_rule = Opaque;
+    static constexpr kernel_detail::span_color vector_color = kernel_detail::span_color::blended_constant;
+    static constexpr bool stores_opaque_word = Opaque == blend_opaque_rule::store_whole_word;
     struct triangle {
         uint32_t word;   // the colour word, all four bytes
         uint32_t alpha;  // its byte 3
     };
+    static kernel_detail::span_constants vector_constants(triangle const& t) { return {t.word, t.alpha}; }
     static triangle triangle_of(ZT_RGB32 color) { return {color.word(), color.b3}; }
     static uint32_t color(span const&, triangle const& t, uint32_t const* pixel, int32_t) {
         if constexpr (Opaque == blend_opaque_rule::store_whole_word) {
@@ -71,6 +74,7 @@ struct blended_word_shade : no_interpolants {
 struct blended_gouraud_shade {
     using rgb = gouraud_direct_shade;
     static constexpr bool constant = false;
+    static constexpr kernel_detail::span_color vector_color = kernel_detail::span_color::blended_gouraud;
     struct vertex {
         rgb::vertex c;
         int32_t alpha;
@@ -99,6 +103,13 @@ struct blended_gouraud_shade {
         void step() {
             c.step();
             step_stepper(alpha);
+        }
+        // The states as the vector paths take and leave them.
+        stepper channel(int k) const { return c.channel(k); }
+        stepper alpha_channel() const { return alpha; }
+        void set_channels(int32_t c0, int32_t c1, int32_t c2, int32_t a) {
+            c.set_channels(c0, c1, c2);
+            alpha.value = a;
         }
     };
     struct triangle {};
@@ -131,6 +142,7 @@ inline void advance_span(blended_gouraud_shade::span& s, int32_t k) {
 // alpha of byte 3 in lane 3): the same values and rules per channel, the same blend.
 struct blended_gouraud_lanes : channel_lanes<4> {
     static constexpr bool constant = false;
+    static constexpr kernel_detail::span_color vector_color = kernel_detail::span_color::blended_gouraud;
     struct triangle {};
     static uint32_t color(span const& s, triangle const&, uint32_t const* pixel, int32_t) {
         uint32_t const bytes = bytes_of(s);

@@ -86,14 +86,7 @@ inline void draw_clipped_span(triangle_target const& t, partial_clip const& clip
         uint32_t k = 0;
 #if KVRV_SSE2_SPANS
         // The kernel's four-pixel path, for the spans it serves there (solid, unmasked).
-        if constexpr (K::four_pixel_spans) {
-            uint32_t word = 0;
-            if constexpr (S::constant) word = tri.value;
-            k = kernel_detail::vector_span<K::eight_pixel_spans, D::enabled, !S::constant>(c.color, c.depth, count, ds,
-                                                                                          ss, word);
-            c.color += k;
-            if constexpr (D::enabled) c.depth += k;
-        }
+        if constexpr (K::four_pixel_spans) k = kernel_detail::draw_vector_span<K>(c, count, ds, ss, tri);
 #endif
         for (; k < count; ++k) {
             kernel_detail::put_pixel<K>(t, c, ds, ss, ps, tri, buffer_row);

@@ -156,9 +156,11 @@ struct depth_test_16 {
 template <class Pixel>
 struct constant_shade : no_interpolants {
     static constexpr bool constant = true;
+    static constexpr kernel_detail::span_color vector_color = kernel_detail::span_color::constant;
     struct triangle {
         Pixel value;
     };
+    static kernel_detail::span_constants vector_constants(triangle const& t) { return {uint32_t(t.value), 0}; }
     static Pixel color(span const&, triangle const& t, Pixel const*, int32_t) { return t.value; }
 };
 
@@ -166,6 +168,7 @@ struct constant_shade : no_interpolants {
 // 0x8000; the byte of a pixel is bits 16 to 23 of its channel value and byte 3 is 255.
 struct gouraud_direct_shade {
     static constexpr bool constant = false;
+    static constexpr kernel_detail::span_color vector_color = kernel_detail::span_color::gouraud;
     // Calls f(0), f(1), f(2): written out so that the channels live in registers.
     template <class F>
     static void each_channel(F f) {
@@ -294,7 +297,16 @@ struct channel_lanes {
             _mm_store_si128(reinterpret_cast<__m128i*>(s), increment);
             return stepper{v[2 - k], s[2 - k]};
         }
-        void set_channels(int32_t c0, int32_t c1, int32_t c2) { value = _mm_setr_epi32(c2, c1, c0, 0); }
+        // The alpha channel of lane 3 (Lanes = 4).
+        stepper alpha_channel() const {
+            alignas(16) int32_t v[4], s[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(v), value);
+            _mm_store_si128(reinterpret_cast<__m128i*>(s), increment);
+            return stepper{v[3], s[3]};
+        }
+        void set_channels(int32_t c0, int32_t c1, int32_t c2, int32_t alpha = 0) {
+            value = _mm_setr_epi32(c2, c1, c0, alpha);
+        }
     };
     template <class Count>
     static span general(edge const& l, edge const& r, Count n) {
@@ -318,6 +330,7 @@ struct channel_lanes {
 // gouraud_direct_shade computes, byte 3 255.
 struct gouraud_direct_lanes : channel_lanes<3> {
     static constexpr bool constant = false;
+    static constexpr kernel_detail::span_color vector_color = kernel_detail::span_color::gouraud;
     struct triangle {};
     static uint32_t color(span const& s, triangle const&, uint32_t const*, int32_t) {
         return bytes_of(s) | 0xFF000000u;
@@ -427,13 +440,12 @@ struct triangle_policies {
     using shade = ShadeT;
     using pattern = PatternT;
     static constexpr short_span_rule short_spans = Short;
-    // The four-pixel path serves solid 32-bit spans through the row tables whose colour is
-    // direct gouraud or constant (the constant ones without depth are plain fills).
+    // The four-pixel path serves solid 32-bit spans through the row tables whose shade names
+    // its vector_color (the constant ones only with depth: without, they are plain fills).
     static constexpr bool four_pixel_spans =
         KVRV_SSE2_SPANS && Vector != vector_spans::scalar_only && std::is_same_v<PixelT, uint32_t> &&
-        !AddressT::masked && !PatternT::patterned &&
-        (std::is_same_v<ShadeT, gouraud_direct_shade> || std::is_same_v<ShadeT, gouraud_direct_lanes> ||
-         (ShadeT::constant && DepthT::enabled));
+        !AddressT::masked && !PatternT::patterned && requires { ShadeT::vector_color; } &&
+        (!ShadeT::constant || DepthT::enabled);
     // Long spans of the four-pixel path take eight pixels at a time where the machine allows.
     static constexpr bool eight_pixel_spans = four_pixel_spans && Vector == vector_spans::allowed;
 };
@@ -498,6 +510,35 @@ kernel_vertex<K> make_kernel_vertex(triangle_target const& t, ZT_DCI_Point const
 
 namespace kernel_detail {
 
+#if KVRV_SSE2_SPANS
+// The vector paths' share of a span of n pixels from the cursor c (vector_span with the
+// shade's colour and constants); moves the cursor and the span's states past the pixels drawn
+// and returns their number.
+template <class K>
+[[gnu::always_inline]] inline uint32_t draw_vector_span(typename K::address::cursor& c, uint32_t n,
+                                                        typename K::depth::span& ds, typename K::shade::span& ss,
+                                                        typename K::shade::triangle const& tri) {
+    using S = typename K::shade;
+    constexpr bool depth = K::depth::enabled;
+    span_constants constants{};
+    if constexpr (requires { S::vector_constants(tri); }) constants = S::vector_constants(tri);
+    uint32_t k = 0;
+    if constexpr (requires { S::stores_opaque_word; }) {
+        // an opaque word of a shade that stores it whole is a constant colour
+        if (S::stores_opaque_word && constants.alpha == 255) {
+            k = vector_span<K::eight_pixel_spans, depth, span_color::constant>(c.color, c.depth, n, ds, ss, constants);
+        } else {
+            k = vector_span<K::eight_pixel_spans, depth, S::vector_color>(c.color, c.depth, n, ds, ss, constants);
+        }
+    } else {
+        k = vector_span<K::eight_pixel_spans, depth, S::vector_color>(c.color, c.depth, n, ds, ss, constants);
+    }
+    c.color += k;
+    if constexpr (depth) c.depth += k;
+    return k;
+}
+#endif
+
 // One pixel: the pattern bit selects the shade's colour, the contrast colour or nothing; the
 // address policy then stores it by its depth and mask rules.
 template <class K>
@@ -538,13 +579,7 @@ template <class K, class Width>
     typename P::span ps = P::start(t.pattern, int32_t(l), buffer_row);
     uint32_t k = 0;
 #if KVRV_SSE2_SPANS
-    if constexpr (K::four_pixel_spans) {
-        uint32_t word = 0;
-        if constexpr (S::constant) word = tri.value;
-        k = vector_span<K::eight_pixel_spans, D::enabled, !S::constant>(c.color, c.depth, n, ds, ss, word);
-        c.color += k;
-        if constexpr (D::enabled) c.depth += k;
-    }
+    if constexpr (K::four_pixel_spans) k = draw_vector_span<K>(c, n, ds, ss, tri);
 #endif
     auto pixel = [&] {
         put_pixel<K>(t, c, ds, ss, ps, tri, buffer_row);

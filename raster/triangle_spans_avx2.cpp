@@ -1,5 +1,5 @@
-// Eight pixels at a time for the long solid spans of the four-pixel path, on machines with AVX2
-// (raster/triangle_spans_sse2.h decides at run time). Every lane computes exactly what the
+// Eight pixels at a time for the long solid spans of the four-pixel path, and 32-byte stores for
+// long fills, on machines with AVX2 (raster/triangle_spans_sse2.h decides at run time). Every lane computes exactly what the
 // kernel's scalar loop computes for its pixel: the same 32-bit wrapping sums, the same depth
 // compare; a failing pixel gets its own colour and depth written back.
 #include "raster/triangle_spans_sse2.h"
@@ -33,33 +33,64 @@ bool const eight_pixel_spans_available = [] {
 
 namespace {
 
-template <bool WithDepth, bool Gouraud>
-[[gnu::target("avx2")]] uint32_t eight_pixel_blocks(uint32_t* color, uint16_t* depth, uint32_t n, stepper z,
-                                                    stepper c2, stepper c1, stepper c0, uint32_t word) {
+// d (255 - a) + s a divided by 255 in each 16-bit lane, as in blend_four.
+[[gnu::target("avx2")]] inline __m256i blend_lanes(__m256i d, __m256i s, __m256i a) {
+    __m256i const x = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a)),
+                                       _mm256_mullo_epi16(s, a));
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(int16_t(0x8081))), 7);
+}
+
+// blend_four of raster/triangle_spans_sse2.h for eight pixels (each 128-bit half unpacked and
+// packed within itself, so the pixels keep their places).
+[[gnu::target("avx2")]] inline __m256i blend_eight(__m256i destination, __m256i source, __m256i alpha) {
+    __m256i const zero = _mm256_setzero_si256();
+    __m256i const pair = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
+    __m256i const a_low = _mm256_unpacklo_epi32(pair, alpha), a_high = _mm256_unpackhi_epi32(pair, alpha);
+    return _mm256_packus_epi16(
+        blend_lanes(_mm256_unpacklo_epi8(destination, zero), _mm256_unpacklo_epi8(source, zero), a_low),
+        blend_lanes(_mm256_unpackhi_epi8(destination, zero), _mm256_unpackhi_epi8(source, zero), a_high));
+}
+
+template <bool WithDepth, span_color Color>
+[[gnu::target("avx2")]] uint32_t eight_pixel_blocks(uint32_t* color, uint16_t* depth, uint32_t n, span_steppers s,
+                                                    span_constants k) {
     uint32_t const blocks = n / 8;
-    lane_stepper_8 zl{}, l2{}, l1{}, l0{};
-    if constexpr (WithDepth) zl = lanes_of(z);
-    if constexpr (Gouraud) {
-        l2 = lanes_of(c2);
-        l1 = lanes_of(c1);
-        l0 = lanes_of(c0);
+    lane_stepper_8 zl{}, l2{}, l1{}, l0{}, la{};
+    if constexpr (WithDepth) zl = lanes_of(s.z);
+    if constexpr (interpolated(Color)) {
+        l2 = lanes_of(s.c2);
+        l1 = lanes_of(s.c1);
+        l0 = lanes_of(s.c0);
     }
-    __m256i const alpha = _mm256_set1_epi32(int32_t(0xFF000000u));
+    if constexpr (Color == span_color::blended_gouraud) la = lanes_of(s.alpha);
+    __m256i const byte3 = _mm256_set1_epi32(int32_t(0xFF000000u));
     __m256i const byte2 = _mm256_set1_epi32(0x00FF0000);
     __m256i const byte1 = _mm256_set1_epi32(0x0000FF00);
     __m256i const byte0 = _mm256_set1_epi32(0x000000FF);
-    __m256i const constant = _mm256_set1_epi32(int32_t(word));
+    __m256i const constant = _mm256_set1_epi32(int32_t(k.word));
+    __m256i const constant_alpha = _mm256_set1_epi32(int32_t(k.alpha));
     __m256i const sign32 = _mm256_set1_epi32(int32_t(0x80000000u));
     __m128i const bias16 = _mm_set1_epi16(int16_t(0x8000));
     for (uint32_t b = 0; b < blocks; ++b, color += 8) {
         __m256i value = constant;
-        if constexpr (Gouraud) {
-            value = _mm256_or_si256(_mm256_or_si256(alpha, _mm256_and_si256(l2.value, byte2)),
+        if constexpr (interpolated(Color)) {
+            value = _mm256_or_si256(_mm256_and_si256(l2.value, byte2),
                                     _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(l1.value, 8), byte1),
                                                     _mm256_and_si256(_mm256_srli_epi32(l0.value, 16), byte0)));
+            if constexpr (!blended(Color)) value = _mm256_or_si256(value, byte3);
             l2.value = _mm256_add_epi32(l2.value, l2.increment);
             l1.value = _mm256_add_epi32(l1.value, l1.increment);
             l0.value = _mm256_add_epi32(l0.value, l0.increment);
+        }
+        __m256i old{};
+        if constexpr (WithDepth || blended(Color)) old = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(color));
+        if constexpr (blended(Color)) {
+            __m256i a = constant_alpha;
+            if constexpr (Color == span_color::blended_gouraud) {
+                a = _mm256_and_si256(_mm256_srli_epi32(la.value, 16), byte0);
+                la.value = _mm256_add_epi32(la.value, la.increment);
+            }
+            value = blend_eight(old, value, a);
         }
         if constexpr (WithDepth) {
             // As in the four-pixel path: depths as 16-bit lanes less 32768, one signed compare
@@ -69,7 +100,6 @@ template <bool WithDepth, bool Gouraud>
             __m128i stored = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<__m128i const*>(depth)), bias16);
             __m128i fail16 = _mm_cmpgt_epi16(d16, stored);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(depth), _mm_xor_si128(_mm_min_epi16(d16, stored), bias16));
-            __m256i old = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(color));
             value = _mm256_blendv_epi8(value, old, _mm256_cvtepi16_epi32(fail16));
             depth += 8;
             zl.value = _mm256_add_epi32(zl.value, zl.increment);
@@ -77,6 +107,20 @@ template <bool WithDepth, bool Gouraud>
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(color), value);
     }
     return blocks * 8;
+}
+
+template <bool WithDepth>
+[[gnu::target("avx2")]] uint32_t eight_pixel_blocks_of(span_color kind, uint32_t* color, uint16_t* depth, uint32_t n,
+                                                       span_steppers s, span_constants k) {
+    switch (kind) {
+    case span_color::constant: return eight_pixel_blocks<WithDepth, span_color::constant>(color, depth, n, s, k);
+    case span_color::gouraud: return eight_pixel_blocks<WithDepth, span_color::gouraud>(color, depth, n, s, k);
+    case span_color::blended_constant:
+        return eight_pixel_blocks<WithDepth, span_color::blended_constant>(color, depth, n, s, k);
+    case span_color::blended_gouraud:
+        return eight_pixel_blocks<WithDepth, span_color::blended_gouraud>(color, depth, n, s, k);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -96,15 +140,10 @@ template <bool WithDepth, bool Gouraud>
     for (; k + 8 <= n; k += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(p + k), v);
 }
 
-[[gnu::target("avx2")]] uint32_t eight_pixel_span(bool with_depth, bool gouraud, uint32_t* color, uint16_t* depth,
-                                                  uint32_t n, stepper z, stepper c2, stepper c1, stepper c0,
-                                                  uint32_t word) {
-    if (gouraud) {
-        return with_depth ? eight_pixel_blocks<true, true>(color, depth, n, z, c2, c1, c0, word)
-                          : eight_pixel_blocks<false, true>(color, depth, n, z, c2, c1, c0, word);
-    }
-    // constant colour without depth is a plain fill, which never comes here
-    return with_depth ? eight_pixel_blocks<true, false>(color, depth, n, z, c2, c1, c0, word) : 0;
+[[gnu::target("avx2")]] uint32_t eight_pixel_span(bool with_depth, span_color kind, uint32_t* color, uint16_t* depth,
+                                                  uint32_t n, span_steppers s, span_constants k) {
+    return with_depth ? eight_pixel_blocks_of<true>(kind, color, depth, n, s, k)
+                      : eight_pixel_blocks_of<false>(kind, color, depth, n, s, k);
 }
 
 }  // namespace kernel_detail

@@ -1,6 +1,6 @@
 // Four (and, with AVX2, eight) pixels at a time for the commonest spans of the triangle kernel:
-// solid 32-bit spans through the row tables, gouraud or constant colour, with or without the
-// depth test. Every lane computes exactly what the kernel's scalar loop computes for its pixel
+// solid 32-bit spans through the row tables, gouraud or constant colour, stored or blended by
+// alpha, with or without the depth test. Every lane computes exactly what the kernel's scalar loop computes for its pixel
 // (the same 32-bit wrapping sums, the same depth compare), so the paths write the same pixels;
 // the scalar loop finishes the span and remains the reference the tests compare them with.
 #pragma once
@@ -17,6 +17,21 @@
 #endif
 
 namespace kernel_detail {
+
+// What colour a vector span computes, named by the shade policy that draws it.
+enum class span_color : uint8_t {
+    constant,          // one word, stored whole
+    gouraud,           // channels of bytes 2, 1, 0; byte 3 255
+    blended_constant,  // one word's bytes 2, 1, 0 blended at its alpha; the buffer's byte 3 kept
+    blended_gouraud,   // channels of bytes 2, 1, 0 blended at the alpha channel's; byte 3 kept
+};
+constexpr bool interpolated(span_color c) { return c == span_color::gouraud || c == span_color::blended_gouraud; }
+constexpr bool blended(span_color c) { return c == span_color::blended_constant || c == span_color::blended_gouraud; }
+
+// The constant colours: the word (constant and blended_constant) and its alpha (blended_constant).
+struct span_constants {
+    uint32_t word = 0, alpha = 0;
+};
 
 #if KVRV_SSE2_SPANS
 
@@ -48,85 +63,123 @@ constexpr uint32_t four_pixel_span_minimum = 8;
 // machines that have AVX2 (below it, setting up its lanes costs more than it saves); the
 // scalar loop finishes them.
 constexpr uint32_t eight_pixel_span_minimum = 32;
-// Whether the machine has AVX2 (for the eight-pixel spans and the wide fills): read once at load time, and a plain load in the span code (a
-// call there would make the kernel keep its vector registers in memory).
+// Whether the machine has AVX2 (for the eight-pixel spans and the wide fills): read once at
+// load time, and a plain load in the span code (a call there would make the kernel keep its
+// vector registers in memory).
 extern bool const eight_pixel_spans_available;
-// Draws the first n - n % 8 pixels of a span from `color` (and `depth`) with the steppers'
-// start values and steps (z with depth; the channels of bytes 2, 1, 0 when gouraud, else the
-// colour word); returns the number of pixels drawn.
-uint32_t eight_pixel_span(bool with_depth, bool gouraud, uint32_t* color, uint16_t* depth, uint32_t n, stepper z,
-                          stepper c2, stepper c1, stepper c0, uint32_t word);
 
-// The scalar states of a span, as the vector paths take them: depth, and the channels of bytes
-// 2, 1, 0 (gouraud).
+// The scalar states of a span, as the vector paths take them: depth, the channels of bytes
+// 2, 1, 0 (interpolated colours) and the alpha channel (blended gouraud).
 struct span_steppers {
-    stepper z, c2, c1, c0;
+    stepper z, c2, c1, c0, alpha;
 };
+// Draws the first n - n % 8 pixels of a span from `color` (and `depth`) with the steppers'
+// start values and steps; returns the number of pixels drawn.
+uint32_t eight_pixel_span(bool with_depth, span_color kind, uint32_t* color, uint16_t* depth, uint32_t n,
+                          span_steppers s, span_constants k);
 
-template <bool WithDepth, bool Gouraud, class DepthSpan, class ShadeSpan>
+template <bool WithDepth, span_color Color, class DepthSpan, class ShadeSpan>
 inline span_steppers steppers_of(DepthSpan const& ds, ShadeSpan const& ss) {
     span_steppers s{};
     if constexpr (WithDepth) s.z = ds.z;
-    if constexpr (Gouraud) s.c2 = ss.channel(0), s.c1 = ss.channel(1), s.c0 = ss.channel(2);
+    if constexpr (interpolated(Color)) s.c2 = ss.channel(0), s.c1 = ss.channel(1), s.c0 = ss.channel(2);
+    if constexpr (Color == span_color::blended_gouraud) s.alpha = ss.alpha_channel();
     return s;
 }
 
 // Leaves the span's scalar states k pixels past the steppers s: the scalar loop goes on there.
-template <bool WithDepth, bool Gouraud, class DepthSpan, class ShadeSpan>
+template <bool WithDepth, span_color Color, class DepthSpan, class ShadeSpan>
 inline void resume_after(DepthSpan& ds, ShadeSpan& ss, span_steppers s, uint32_t k) {
     if constexpr (WithDepth) {
         advance_stepper_rows(s.z, int32_t(k));
         ds.z.value = s.z.value;
     }
-    if constexpr (Gouraud) {
+    if constexpr (interpolated(Color)) {
         advance_stepper_rows(s.c2, int32_t(k));
         advance_stepper_rows(s.c1, int32_t(k));
         advance_stepper_rows(s.c0, int32_t(k));
-        ss.set_channels(s.c2.value, s.c1.value, s.c0.value);
+        if constexpr (Color == span_color::blended_gouraud) {
+            advance_stepper_rows(s.alpha, int32_t(k));
+            ss.set_channels(s.c2.value, s.c1.value, s.c0.value, s.alpha.value);
+        } else {
+            ss.set_channels(s.c2.value, s.c1.value, s.c0.value);
+        }
     }
+}
+
+// Bytes 2, 1 and 0 of four source words blended over four destination words at the alphas
+// (0 to 255) in the lanes of `alpha`, by the direct blend rule, the destination's byte 3 kept.
+// Each channel is d (255 - a) + s a in a 16-bit lane (at most 65025) divided by 255 as the high
+// half of its product with 0x8081 shifted right by 7 (exact for every 16-bit value); byte 3
+// goes through the same sum at alpha 0, which gives d back.
+inline __m128i blend_four(__m128i destination, __m128i source, __m128i alpha) {
+    __m128i const zero = _mm_setzero_si128();
+    // (a, a, a, 0) in the 16-bit lanes of each pixel
+    __m128i const pair = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    __m128i const a_low = _mm_unpacklo_epi32(pair, alpha), a_high = _mm_unpackhi_epi32(pair, alpha);
+    __m128i const full = _mm_set1_epi16(255), reciprocal = _mm_set1_epi16(int16_t(0x8081));
+    auto half = [&](__m128i d, __m128i s, __m128i a) {
+        __m128i const x = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), _mm_mullo_epi16(s, a));
+        return _mm_srli_epi16(_mm_mulhi_epu16(x, reciprocal), 7);
+    };
+    return _mm_packus_epi16(half(_mm_unpacklo_epi8(destination, zero), _mm_unpacklo_epi8(source, zero), a_low),
+                            half(_mm_unpackhi_epi8(destination, zero), _mm_unpackhi_epi8(source, zero), a_high));
 }
 
 // Draws the first pixels of a span from `color` (and `depth`): n - n % 8 of them eight at a
 // time when Wide, the span long enough and the machine able, else n - n % 4 four at a time;
 // the caller's scalar states are advanced past them. Returns the number of pixels drawn.
-template <bool Wide, bool WithDepth, bool Gouraud, class DepthSpan, class ShadeSpan>
+template <bool Wide, bool WithDepth, span_color Color, class DepthSpan, class ShadeSpan>
 [[gnu::always_inline]] inline uint32_t vector_span(uint32_t* color, uint16_t* depth, uint32_t n, DepthSpan& ds,
-                                                   ShadeSpan& ss, uint32_t word) {
+                                                   ShadeSpan& ss, span_constants k) {
     if (n < four_pixel_span_minimum) return 0;
     if constexpr (Wide) {
         // The steppers go by value, so that the span's states can stay in registers.
         if (n >= eight_pixel_span_minimum && eight_pixel_spans_available) {
-            span_steppers const s = steppers_of<WithDepth, Gouraud>(ds, ss);
-            uint32_t const done = eight_pixel_span(WithDepth, Gouraud, color, depth, n, s.z, s.c2, s.c1, s.c0, word);
-            resume_after<WithDepth, Gouraud>(ds, ss, s, done);
+            span_steppers const s = steppers_of<WithDepth, Color>(ds, ss);
+            uint32_t const done = eight_pixel_span(WithDepth, Color, color, depth, n, s, k);
+            resume_after<WithDepth, Color>(ds, ss, s, done);
             return done;
         }
     }
     uint32_t const blocks = n / 4;
-    span_steppers const s = steppers_of<WithDepth, Gouraud>(ds, ss);
-    lane_stepper z{}, c2{}, c1{}, c0{};
+    span_steppers const s = steppers_of<WithDepth, Color>(ds, ss);
+    lane_stepper z{}, c2{}, c1{}, c0{}, alpha{};
     if constexpr (WithDepth) z = lane_stepper::of(s.z.value, s.z.step);
-    if constexpr (Gouraud) {
+    if constexpr (interpolated(Color)) {
         c2 = lane_stepper::of(s.c2.value, s.c2.step);
         c1 = lane_stepper::of(s.c1.value, s.c1.step);
         c0 = lane_stepper::of(s.c0.value, s.c0.step);
     }
-    __m128i const alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+    if constexpr (Color == span_color::blended_gouraud) alpha = lane_stepper::of(s.alpha.value, s.alpha.step);
+    __m128i const byte3 = _mm_set1_epi32(int32_t(0xFF000000u));
     __m128i const byte2 = _mm_set1_epi32(0x00FF0000);
     __m128i const byte1 = _mm_set1_epi32(0x0000FF00);
     __m128i const byte0 = _mm_set1_epi32(0x000000FF);
-    __m128i const constant = _mm_set1_epi32(int32_t(word));
+    __m128i const constant = _mm_set1_epi32(int32_t(k.word));
+    __m128i const constant_alpha = _mm_set1_epi32(int32_t(k.alpha));
     __m128i const sign32 = _mm_set1_epi32(int32_t(0x80000000u));
     __m128i const bias16 = _mm_set1_epi16(int16_t(0x8000));
     for (uint32_t b = 0; b < blocks; ++b, color += 4) {
         __m128i value = constant;
-        if constexpr (Gouraud) {
-            value = _mm_or_si128(_mm_or_si128(alpha, _mm_and_si128(c2.value, byte2)),
+        if constexpr (interpolated(Color)) {
+            value = _mm_or_si128(_mm_and_si128(c2.value, byte2),
                                  _mm_or_si128(_mm_and_si128(_mm_srli_epi32(c1.value, 8), byte1),
                                               _mm_and_si128(_mm_srli_epi32(c0.value, 16), byte0)));
+            if constexpr (!blended(Color)) value = _mm_or_si128(value, byte3);
             c2.step();
             c1.step();
             c0.step();
+        }
+        __m128i old{};
+        if constexpr (WithDepth || blended(Color)) old = _mm_loadu_si128(reinterpret_cast<__m128i const*>(color));
+        if constexpr (blended(Color)) {
+            __m128i a = constant_alpha;
+            if constexpr (Color == span_color::blended_gouraud) {
+                a = _mm_and_si128(_mm_srli_epi32(alpha.value, 16), byte0);
+                alpha.step();
+            }
+            value = blend_four(old, value, a);
         }
         if constexpr (WithDepth) {
             // Depths as 16-bit lanes less 32768 (an order-kept map into the signed range), so
@@ -139,7 +192,6 @@ template <bool Wide, bool WithDepth, bool Gouraud, class DepthSpan, class ShadeS
             __m128i fail = _mm_cmpgt_epi16(d, stored);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(depth), _mm_xor_si128(_mm_min_epi16(d, stored), bias16));
             fail = _mm_unpacklo_epi16(fail, fail);
-            __m128i old = _mm_loadu_si128(reinterpret_cast<__m128i const*>(color));
             value = _mm_or_si128(_mm_andnot_si128(fail, value), _mm_and_si128(fail, old));
             depth += 4;
             z.step();
@@ -147,7 +199,7 @@ template <bool Wide, bool WithDepth, bool Gouraud, class DepthSpan, class ShadeS
         _mm_storeu_si128(reinterpret_cast<__m128i*>(color), value);
     }
     uint32_t const done = blocks * 4;
-    resume_after<WithDepth, Gouraud>(ds, ss, s, done);
+    resume_after<WithDepth, Color>(ds, ss, s, done);
     return done;
 }
 

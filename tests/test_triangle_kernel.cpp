@@ -23,7 +23,7 @@ template <class Depth, class Shade, class Reference = Shade, vector_spans Vector
 void compare_paths(uint32_t seed) {
     using fast = strip<Depth, Shade, Vector>;
     using scalar = strip<Depth, Reference, vector_spans::scalar_only>;
-    static_assert(!scalar::four_pixel_spans);
+    static_assert(fast::four_pixel_spans && !scalar::four_pixel_spans);
     std::mt19937 random(seed);
     for (int trial = 0; trial < 200; ++trial) {
         SCOPED_TRACE(trial);
@@ -41,9 +41,15 @@ void compare_paths(uint32_t seed) {
         std::vector<ZT_DCI_Point> points;
         std::vector<ZT_RGB32> colors;
         random_gouraud_strip(random, 67, 40, 6, points, colors);
+        // opaque and transparent colours, which blended shades may treat apart
+        if (trial % 5 == 1) colors[0].b3 = 255;
+        if (trial % 5 == 2) colors[1].b3 = 0;
         triangle_target ta = make_triangle_target(*a.renderer, a.rendition, true, 0);
         triangle_target tb = make_triangle_target(*b.renderer, b.rendition, true, 0);
-        if constexpr (Shade::constant) {
+        if constexpr (requires { Shade::triangle_of(ZT_RGB32{}); }) {
+            fill_colorized_strip<fast>(ta, 6, points.data(), colors.data(), false, Shade::triangle_of);
+            fill_colorized_strip<scalar>(tb, 6, points.data(), colors.data(), false, Shade::triangle_of);
+        } else if constexpr (Shade::constant) {
             auto word = [](ZT_RGB32 c) { return typename Shade::triangle{c.word()}; };
             fill_colorized_strip<fast>(ta, 6, points.data(), colors.data(), false, word);
             fill_colorized_strip<scalar>(tb, 6, points.data(), colors.data(), false, word);
@@ -58,18 +64,23 @@ void compare_paths(uint32_t seed) {
 }
 
 // One-row triangles whose single span is exactly `width` pixels, from the first vertex's colour
-// and depth toward the second's, over stored depths that some pixels pass and some fail, drawn
-// with the vector paths that Vector allows (which also resolve short widths as constants) and
-// Shade, and with the scalar loop only and the scalar shade.
-template <class Depth, class Shade, vector_spans Vector>
+// and depth toward the second's, over stored depths that some pixels pass and some fail and
+// colours that the blended shades mix with, drawn with the vector paths that Vector allows
+// (which also resolve short widths as constants) and Shade, and with the scalar loop only and
+// the scalar shade Reference.
+template <class Depth, class Shade, vector_spans Vector, class Reference = gouraud_direct_shade>
 void compare_single_spans(int32_t width, ZT_RGB32 left, ZT_RGB32 right, int32_t left_z, int32_t right_z) {
     using fast = strip<Depth, Shade, Vector>;
-    using scalar = strip<Depth, gouraud_direct_shade, vector_spans::scalar_only>;
+    using scalar = strip<Depth, Reference, vector_spans::scalar_only>;
+    static_assert(fast::four_pixel_spans && !scalar::four_pixel_spans);
     test_host a(C, 67, 40), b(C, 67, 40);
     for (int32_t x = 0; x < 67; ++x) {
         uint16_t const stored = x % 3 == 1 ? 30000 : x % 5 == 2 ? 1 : 0xFFFF;
         a.set_depth(x, 5, stored);
         b.set_depth(x, 5, stored);
+        uint32_t const under = 0x9E3779B9u * uint32_t(x + 1);
+        a.set_pixel(x, 5, under);
+        b.set_pixel(x, 5, under);
     }
     ZT_DCI_Point points[3] = {{3, 5, left_z}, {3 + width, 5, right_z}, {3, 6, 30000}};
     // The third colour is far from both others, so the triangle is never near-flat.
@@ -98,6 +109,12 @@ TEST(TriangleKernel, SpansOfEveryShortWidthMatchTheScalarLoop) {
         {{1, 254, 7, 255}, {254, 1, 250, 255}, 65535, 1},
         {{200, 13, 99, 255}, {3, 250, 100, 255}, 12345, 54321},
         {{17, 90, 255, 255}, {16, 200, 0, 255}, 40000, 39999},
+        // alphas across their range, for the blended shades
+        {{0, 0, 0, 0}, {255, 255, 255, 255}, 0, 65535},
+        {{255, 255, 255, 255}, {0, 0, 0, 0}, 65535, 0},
+        {{1, 254, 7, 1}, {254, 1, 250, 254}, 100, 200},
+        {{200, 13, 99, 128}, {3, 250, 100, 127}, 12345, 54321},
+        {{9, 8, 7, 0}, {90, 80, 70, 0}, 50, 60000},
     };
     // Every short width, and the widths around the four- and eight-pixel paths' blocks and
     // minimums.
@@ -115,6 +132,16 @@ TEST(TriangleKernel, SpansOfEveryShortWidthMatchTheScalarLoop) {
             both_paths.template operator()<no_depth, gouraud_direct_shade>();
             both_paths.template operator()<depth_test_16, gouraud_direct_lanes>();
             both_paths.template operator()<no_depth, gouraud_direct_lanes>();
+            auto blended_paths = [&]<class Depth, class Shade>() {
+                compare_single_spans<Depth, Shade, vector_spans::allowed, blended_gouraud_shade>(
+                    width, e.left, e.right, e.left_z, e.right_z);
+                compare_single_spans<Depth, Shade, vector_spans::four_pixel_only, blended_gouraud_shade>(
+                    width, e.left, e.right, e.left_z, e.right_z);
+            };
+            blended_paths.template operator()<depth_test_16, blended_gouraud_lanes>();
+            blended_paths.template operator()<no_depth, blended_gouraud_lanes>();
+            blended_paths.template operator()<depth_test_16, blended_gouraud_shade>();
+            blended_paths.template operator()<no_depth, blended_gouraud_shade>();
         }
 }
 
@@ -127,6 +154,24 @@ TEST(TriangleKernel, VectorSpansWriteWhatTheScalarLoopWrites) {
     compare_paths<depth_test_16, gouraud_direct_shade, gouraud_direct_shade, four>(6);
     compare_paths<no_depth, gouraud_direct_shade, gouraud_direct_shade, four>(7);
     compare_paths<depth_test_16, constant_shade<uint32_t>, constant_shade<uint32_t>, four>(8);
+}
+
+TEST(TriangleKernel, BlendedVectorSpansWriteWhatTheScalarLoopWrites) {
+    // Over the random colours under the strips; eight pixels at a time where the machine
+    // allows, and four only.
+    constexpr vector_spans four = vector_spans::four_pixel_only;
+    using keep = blended_word_shade<blend_opaque_rule::keep_byte3>;
+    using whole = blended_word_shade<blend_opaque_rule::store_whole_word>;
+    compare_paths<depth_test_16, blended_gouraud_shade>(11);
+    compare_paths<no_depth, blended_gouraud_shade>(12);
+    compare_paths<depth_test_16, keep>(13);
+    compare_paths<no_depth, keep>(14);
+    compare_paths<depth_test_16, whole>(15);
+    compare_paths<no_depth, whole>(16);
+    compare_paths<depth_test_16, blended_gouraud_lanes, blended_gouraud_shade, four>(17);
+    compare_paths<no_depth, blended_gouraud_lanes, blended_gouraud_shade, four>(18);
+    compare_paths<depth_test_16, keep, keep, four>(19);
+    compare_paths<no_depth, whole, whole, four>(20);
 }
 
 TEST(TriangleKernel, GouraudLanesWriteWhatTheScalarChannelsWrite) {
