@@ -126,13 +126,67 @@ inline __m128i blend_four(__m128i destination, __m128i source, __m128i alpha) {
                             half(_mm_unpackhi_epi8(destination, zero), _mm_unpackhi_epi8(source, zero), a_high));
 }
 
+// The four-pixel blocks of a span whose shade keeps its channels in the lanes of one register
+// (lane k the channel of byte k: channel_lanes of raster/triangle_kernel.h): four registers
+// hold the channels of four neighbouring pixels, value + j * increment for j = 0 to 3, and
+// step by four increments; each pixel's bytes are bits 16 to 23 of its lanes, packed. No
+// channel leaves its register, and the span's value after the blocks is the first register.
+template <bool WithDepth, span_color Color, class DepthSpan, class ShadeSpan>
+[[gnu::always_inline]] inline uint32_t four_pixel_lane_blocks(uint32_t* color, uint16_t* depth, uint32_t n,
+                                                              DepthSpan& ds, ShadeSpan& ss) {
+    uint32_t const blocks = n / 4;
+    __m128i p0 = ss.value;
+    __m128i p1 = _mm_add_epi32(p0, ss.increment), p2 = _mm_add_epi32(p1, ss.increment);
+    __m128i p3 = _mm_add_epi32(p2, ss.increment);
+    __m128i const increment4 = _mm_slli_epi32(ss.increment, 2);
+    lane_stepper z{};
+    if constexpr (WithDepth) z = lane_stepper::of(ds.z.value, ds.z.step);
+    __m128i const byte0 = _mm_set1_epi32(0x000000FF);
+    __m128i const byte3 = _mm_set1_epi32(int32_t(0xFF000000u));
+    __m128i const sign32 = _mm_set1_epi32(int32_t(0x80000000u));
+    __m128i const bias16 = _mm_set1_epi16(int16_t(0x8000));
+    for (uint32_t b = 0; b < blocks; ++b, color += 4) {
+        auto bytes = [&](__m128i p) { return _mm_and_si128(_mm_srli_epi32(p, 16), byte0); };
+        __m128i value = _mm_packus_epi16(_mm_packs_epi32(bytes(p0), bytes(p1)), _mm_packs_epi32(bytes(p2), bytes(p3)));
+        p0 = _mm_add_epi32(p0, increment4);
+        p1 = _mm_add_epi32(p1, increment4);
+        p2 = _mm_add_epi32(p2, increment4);
+        p3 = _mm_add_epi32(p3, increment4);
+        __m128i old{};
+        if constexpr (WithDepth || blended(Color)) old = _mm_loadu_si128(reinterpret_cast<__m128i const*>(color));
+        if constexpr (blended(Color)) {
+            // byte 3 of each pixel is its alpha
+            value = blend_four(old, value, _mm_srli_epi32(value, 24));
+        } else {
+            value = _mm_or_si128(value, byte3);
+        }
+        if constexpr (WithDepth) {
+            // as in vector_span
+            __m128i d = _mm_srai_epi32(_mm_xor_si128(_mm_slli_epi32(z.value, 1), sign32), 16);
+            d = _mm_packs_epi32(d, d);
+            __m128i stored = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(depth)), bias16);
+            __m128i fail = _mm_cmpgt_epi16(d, stored);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(depth), _mm_xor_si128(_mm_min_epi16(d, stored), bias16));
+            fail = _mm_unpacklo_epi16(fail, fail);
+            value = _mm_or_si128(_mm_andnot_si128(fail, value), _mm_and_si128(fail, old));
+            depth += 4;
+            z.step();
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(color), value);
+    }
+    uint32_t const done = blocks * 4;
+    ss.value = p0;
+    if constexpr (WithDepth) advance_stepper_rows(ds.z, int32_t(done));
+    return done;
+}
+
 // Draws the first pixels of a span from `color` (and `depth`): n - n % 8 of them eight at a
 // time when Wide, the span long enough and the machine able, else n - n % 4 four at a time;
 // the caller's scalar states are advanced past them. Returns the number of pixels drawn.
 template <bool Wide, bool WithDepth, span_color Color, class DepthSpan, class ShadeSpan>
 [[gnu::always_inline]] inline uint32_t vector_span(uint32_t* color, uint16_t* depth, uint32_t n, DepthSpan& ds,
                                                    ShadeSpan& ss, span_constants k) {
-    if (n < four_pixel_span_minimum) return 0;
+    if (n < (blended(Color) ? 4u : four_pixel_span_minimum)) return 0;
     if constexpr (Wide) {
         // The steppers go by value, so that the span's states can stay in registers.
         if (n >= eight_pixel_span_minimum && eight_pixel_spans_available) {
@@ -141,6 +195,9 @@ template <bool Wide, bool WithDepth, span_color Color, class DepthSpan, class Sh
             resume_after<WithDepth, Color>(ds, ss, s, done);
             return done;
         }
+    }
+    if constexpr (interpolated(Color) && requires { ss.increment; }) {
+        return four_pixel_lane_blocks<WithDepth, Color>(color, depth, n, ds, ss);
     }
     uint32_t const blocks = n / 4;
     span_steppers const s = steppers_of<WithDepth, Color>(ds, ss);
