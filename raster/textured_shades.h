@@ -38,6 +38,7 @@
 #include "raster/direct_blend.h"
 #include "raster/partial_triangle.h"
 #include "raster/texture_access.h"
+#include "raster/textured_spans_sse2.h"
 #include "raster/triangle_kernel.h"
 
 // ---- texel lookup
@@ -282,6 +283,20 @@ struct textured_shade {
     static uint32_t modulate(span const& s, int k, uint32_t texel_byte) {
         return ((clamped_channel(s.c[k].value) * texel_byte) >> (16 + s.halve)) & 0xFFu;
     }
+
+#if KVRV_SSE2_SPANS
+    // The vector share of a solid span of replace texels without blending (raster/
+    // textured_spans_sse2.h), for textures of at most 65536 by 65536.
+    static constexpr bool draws_vector_spans = !modulated && !blended;
+    static uint32_t vector_span(uint32_t* color, uint16_t* depth, uint32_t n, depth_test_16::span& ds, span& s,
+                                triangle const& tri) {
+        texture_sampler const& t = *tri.sampler;
+        if (n < kernel_detail::four_pixel_span_minimum || t.width_mask > 0xFFFF || t.height_mask > 0xFFFF) return 0;
+        kernel_detail::texel_lookup const lookup{t.image->rows, t.width_mask, t.height_mask, t.u_outside, t.v_outside};
+        return kernel_detail::textured_four_pixel_span<kernel_detail::texel_span::replace>(color, depth, n, ds.z, s.u,
+                                                                                            s.v, nullptr, lookup);
+    }
+#endif
 
     static textured_word color(span const& s, triangle const& tri, uint32_t const* destination, int32_t) {
         ZT_RGB32 const* const at = sample_texel(*tri.sampler, s.u.value, s.v.value);

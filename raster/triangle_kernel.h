@@ -422,6 +422,12 @@ struct row_table_address {
 
 // ---- the kernel
 
+// A shade that draws the vector share of its solid spans itself: S::vector_span(color, depth,
+// n, depth span, shade span, triangle) draws the first pixels of a span of n, moves the spans'
+// states past them and returns their number (the textured shades).
+template <class S>
+constexpr bool shade_draws_vector_spans = requires { requires S::draws_vector_spans; };
+
 // vector_spans::allowed lets the commonest solid spans take the vector paths (raster/
 // triangle_spans_sse2.h: eight pixels at a time where the machine has AVX2, then four);
 // four_pixel_only keeps them on the four-pixel path (what a machine without AVX2 runs);
@@ -440,11 +446,15 @@ struct triangle_policies {
     using shade = ShadeT;
     using pattern = PatternT;
     static constexpr short_span_rule short_spans = Short;
-    // The four-pixel path serves solid 32-bit spans through the row tables whose shade names
+    // The four-pixel path serves solid spans of 32-bit words through the row tables (or an
+    // address policy built on them) whose shade names
     // its vector_color (the constant ones only with depth: without, they are plain fills).
+    // A shade may instead draw the vector share of a span itself (shade_draws_vector_spans).
     static constexpr bool four_pixel_spans =
-        KVRV_SSE2_SPANS && Vector != vector_spans::scalar_only && std::is_same_v<PixelT, uint32_t> &&
-        !AddressT::masked && !PatternT::patterned && requires { ShadeT::vector_color; } &&
+        KVRV_SSE2_SPANS && Vector != vector_spans::scalar_only &&
+        (std::is_base_of_v<row_table_address<uint32_t, true>, AddressT> ||
+         std::is_base_of_v<row_table_address<uint32_t, false>, AddressT>) &&
+        !PatternT::patterned && (requires { ShadeT::vector_color; } || shade_draws_vector_spans<ShadeT>) &&
         (!ShadeT::constant || DepthT::enabled);
     // Long spans of the four-pixel path take eight pixels at a time where the machine allows.
     static constexpr bool eight_pixel_spans = four_pixel_spans && Vector == vector_spans::allowed;
@@ -520,10 +530,12 @@ template <class K>
                                                         typename K::shade::triangle const& tri) {
     using S = typename K::shade;
     constexpr bool depth = K::depth::enabled;
-    span_constants constants{};
+    [[maybe_unused]] span_constants constants{};
     if constexpr (requires { S::vector_constants(tri); }) constants = S::vector_constants(tri);
     uint32_t k = 0;
-    if constexpr (requires { S::stores_opaque_word; }) {
+    if constexpr (shade_draws_vector_spans<S>) {
+        k = S::vector_span(c.color, c.depth, n, ds, ss, tri);
+    } else if constexpr (requires { S::stores_opaque_word; }) {
         // an opaque word of a shade that stores it whole is a constant colour
         if (S::stores_opaque_word && constants.alpha == 255) {
             k = vector_span<K::eight_pixel_spans, depth, span_color::constant>(c.color, c.depth, n, ds, ss, constants);

@@ -6,7 +6,10 @@
 #include <random>
 #include <vector>
 
+#include "raster/textured_shades.h"
 #include "raster/triangle_spans_sse2.h"
+#include "support/texture_helpers.h"
+#include "support/triangle_helpers.h"
 
 namespace {
 
@@ -45,6 +48,66 @@ TEST(VectorFills, EveryWidthAndAlignmentFillsExactlyItsWords) {
     // The 16-byte path at widths that fill_words sends to the 32-byte one here.
     check_fill(kernel_detail::fill_words_narrow, widths_from(8, 200));
     if (kernel_detail::eight_pixel_spans_available) check_fill(kernel_detail::fill_words_wide, widths_from(8, 200));
+}
+
+template <class Shade, vector_spans Vector>
+using textured_strip = triangle_policies<textured_word, textured_row_address, depth_test_16, Shade, solid_face,
+                                         short_span_rule::from_edges, Vector>;
+
+// Random textured strips (reaching past the buffer's edges) over random depths and colours,
+// with texture parameters from -1.5 to 2.5 times the image (so a coordinate that does not
+// repeat leaves it), drawn with the vector paths and with the scalar loop only: both buffers
+// must come out the same. The texture is 16 by 8 texels of random words, wrapped as given.
+template <class Shade>
+void compare_textured_paths(uint32_t seed, int32_t wrap_u, int32_t wrap_v) {
+    using fast = textured_strip<Shade, vector_spans::allowed>;
+    using scalar = textured_strip<Shade, vector_spans::scalar_only>;
+    static_assert(fast::four_pixel_spans && !scalar::four_pixel_spans);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> parameter(-1.5f, 2.5f);
+    for (int trial = 0; trial < 200; ++trial) {
+        SCOPED_TRACE(trial);
+        texture_test_host a(C, 67, 40), b(C, 67, 40);
+        ZT_Texture& texture = a.set_texture(16, 8);
+        texture.wrap_u = wrap_u;
+        texture.wrap_v = wrap_v;
+        for (int32_t r = 0; r < 8; ++r)
+            for (int32_t c = 0; c < 16; ++c) a.texel(c, r) = uint32_t(random());
+        texture_sampler sampler;
+        setup_texture_sampler(sampler, a.texture);
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 67; ++x) {
+                uint16_t const d = uint16_t(random() % 3 ? 0xFFFF : random());
+                a.set_depth(x, y, d);
+                b.set_depth(x, y, d);
+                uint32_t const under = uint32_t(random());
+                a.set_pixel(x, y, under);
+                b.set_pixel(x, y, under);
+            }
+        std::vector<ZT_DCI_Point> points;
+        std::vector<ZT_RGB32> colors;
+        random_gouraud_strip(random, 67, 40, 6, points, colors);
+        std::vector<ZT_Parameter> parameters;
+        for (int i = 0; i < 6; ++i) parameters.push_back({parameter(random), parameter(random), 0.0f});
+        auto draw = [&]<class K>(test_host& host) {
+            triangle_target t = make_triangle_target(*host.renderer, host.rendition, true, 0);
+            auto vertex = [&](int j) {
+                return make_kernel_vertex<K>(t, points[j], Shade::vertex_of(sampler, parameters[j], &colors[j]));
+            };
+            typename Shade::triangle const tri{&sampler};
+            for (int i = 0; i + 2 < 6; ++i) fill_triangle<K>(t, vertex(i), vertex(i + 1), vertex(i + 2), tri);
+        };
+        draw.template operator()<fast>(a);
+        draw.template operator()<scalar>(b);
+        ASSERT_EQ(a.color_snapshot(), b.color_snapshot());
+        ASSERT_EQ(a.depth_snapshot(), b.depth_snapshot());
+    }
+}
+
+TEST(VectorTexturedSpans, WriteWhatTheScalarLoopWrites) {
+    compare_textured_paths<textured_replace_shade>(1, ZT_WRAP_REPEAT, ZT_WRAP_REPEAT);
+    compare_textured_paths<textured_replace_shade>(2, ZT_WRAP_SKIP, ZT_WRAP_REPEAT);
+    compare_textured_paths<textured_replace_shade>(3, ZT_WRAP_REPEAT, ZT_WRAP_SKIP);
 }
 #endif
 

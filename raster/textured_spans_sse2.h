@@ -1,0 +1,112 @@
+// Four textured pixels at a time for the solid spans of the textured direct strips and partial
+// triangles (raster/textured_shades.h), through the depth buffer. Every lane computes what the
+// scalar loop computes for its pixel: the same 16.16 texel coordinates and 17.15 depth (32-bit
+// wrapping sums), the same outside test and texel, the same modulated channels, the same depth
+// compare; a pixel outside the image or hidden writes nothing, as there. The texel of a lane
+// outside the image is read at its masked (in-image) place and not used.
+#pragma once
+#include <cstdint>
+
+#include "raster/steppers.h"
+#include "raster/triangle_spans_sse2.h"
+
+namespace kernel_detail {
+
+// What the vector textured span needs of a sampler (raster/texture_access.h); its width and
+// height are at most 65536.
+struct texel_lookup {
+    uint8_t* const* rows;  // the texture image's rows, first in memory first
+    int32_t width_mask, height_mask;
+    int32_t u_outside, v_outside;
+};
+
+enum class texel_span : uint8_t {
+    replace,    // the texel word as it is
+    modulated,  // bytes 2, 1, 0: bits 16 to 23 of the channel (clamped at 0) times the texel byte; byte 3 255
+};
+
+#if KVRV_SSE2_SPANS
+
+// Bits 16 to 23 of c x t in each 32-bit lane, for c >= 0 and t a byte: the product's bits from
+// 16 up are c_high x t plus the high half of c_low x t, both formed in 16-bit lanes.
+inline __m128i product_byte(__m128i c, __m128i t) {
+    __m128i const high = _mm_srli_epi32(c, 16), low = _mm_and_si128(c, _mm_set1_epi32(0xFFFF));
+    __m128i const sum = _mm_add_epi16(_mm_mullo_epi16(high, t), _mm_mulhi_epu16(low, t));
+    return _mm_and_si128(sum, _mm_set1_epi32(0xFF));
+}
+
+// A channel clamped at 0 (a negative lane becomes 0).
+inline __m128i clamped_at_zero(__m128i c) { return _mm_andnot_si128(_mm_srai_epi32(c, 31), c); }
+
+// Draws the first n - n % 4 pixels of a span from `color` and `depth`, from the span's depth z,
+// texel coordinates u and v and, modulated, its channels c (bytes 2, 1, 0); moves every stepper
+// past them and returns their number.
+template <texel_span Kind>
+inline uint32_t textured_four_pixel_span(uint32_t* color, uint16_t* depth, uint32_t n, stepper& z, stepper& u,
+                                         stepper& v, stepper* c, texel_lookup const& texels) {
+    uint32_t const blocks = n / 4;
+    lane_stepper zl = lane_stepper::of(z.value, z.step);
+    lane_stepper ul = lane_stepper::of(u.value, u.step), vl = lane_stepper::of(v.value, v.step);
+    lane_stepper c2{}, c1{}, c0{};
+    if constexpr (Kind == texel_span::modulated) {
+        c2 = lane_stepper::of(c[0].value, c[0].step);
+        c1 = lane_stepper::of(c[1].value, c[1].step);
+        c0 = lane_stepper::of(c[2].value, c[2].step);
+    }
+    __m128i const u_outside = _mm_set1_epi32(texels.u_outside), v_outside = _mm_set1_epi32(texels.v_outside);
+    __m128i const width_mask = _mm_set1_epi32(texels.width_mask), height_mask = _mm_set1_epi32(texels.height_mask);
+    __m128i const zero = _mm_setzero_si128();
+    __m128i const byte0 = _mm_set1_epi32(0xFF);
+    __m128i const byte3 = _mm_set1_epi32(int32_t(0xFF000000u));
+    __m128i const sign32 = _mm_set1_epi32(int32_t(0x80000000u));
+    __m128i const bias16 = _mm_set1_epi16(int16_t(0x8000));
+    for (uint32_t b = 0; b < blocks; ++b, color += 4, depth += 4) {
+        __m128i const iu = _mm_srli_epi32(ul.value, 16), iv = _mm_srli_epi32(vl.value, 16);
+        __m128i const inside = _mm_cmpeq_epi32(
+            _mm_or_si128(_mm_and_si128(iu, u_outside), _mm_and_si128(iv, v_outside)), zero);
+        __m128i const column = _mm_and_si128(iu, width_mask);
+        __m128i const row = _mm_sub_epi32(height_mask, _mm_and_si128(iv, height_mask));
+        // One texel per lane (rows and columns below 65536, which callers ensure: 16-bit extracts).
+        auto texel = [&](int i) {
+            return reinterpret_cast<uint32_t const*>(texels.rows[_mm_extract_epi16(row, 2 * i)])[_mm_extract_epi16(column, 2 * i)];
+        };
+        __m128i value = _mm_setr_epi32(int32_t(texel(0)), int32_t(texel(1)), int32_t(texel(2)), int32_t(texel(3)));
+        if constexpr (Kind == texel_span::modulated) {
+            __m128i const b2 = product_byte(clamped_at_zero(c2.value), _mm_and_si128(_mm_srli_epi32(value, 16), byte0));
+            __m128i const b1 = product_byte(clamped_at_zero(c1.value), _mm_and_si128(_mm_srli_epi32(value, 8), byte0));
+            __m128i const b0 = product_byte(clamped_at_zero(c0.value), _mm_and_si128(value, byte0));
+            value = _mm_or_si128(_mm_or_si128(byte3, _mm_slli_epi32(b2, 16)), _mm_or_si128(_mm_slli_epi32(b1, 8), b0));
+            c2.step();
+            c1.step();
+            c0.step();
+        }
+        // Depths as in vector_span; a pixel writes when inside and not behind the stored depth.
+        __m128i d = _mm_srai_epi32(_mm_xor_si128(_mm_slli_epi32(zl.value, 1), sign32), 16);
+        d = _mm_packs_epi32(d, d);
+        __m128i const stored_word = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(depth));
+        __m128i const stored = _mm_xor_si128(stored_word, bias16);
+        __m128i const inside16 = _mm_packs_epi32(inside, inside);
+        __m128i const write16 = _mm_andnot_si128(_mm_cmpgt_epi16(d, stored), inside16);
+        __m128i const kept_depth = _mm_or_si128(_mm_and_si128(write16, _mm_xor_si128(d, bias16)),
+                                                _mm_andnot_si128(write16, stored_word));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(depth), kept_depth);
+        __m128i const write = _mm_unpacklo_epi16(write16, write16);
+        __m128i const old = _mm_loadu_si128(reinterpret_cast<__m128i const*>(color));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(color),
+                         _mm_or_si128(_mm_and_si128(write, value), _mm_andnot_si128(write, old)));
+        zl.step();
+        ul.step();
+        vl.step();
+    }
+    uint32_t const done = blocks * 4;
+    advance_stepper_rows(z, int32_t(done));
+    advance_stepper_rows(u, int32_t(done));
+    advance_stepper_rows(v, int32_t(done));
+    if constexpr (Kind == texel_span::modulated)
+        for (int k = 0; k < 3; ++k) advance_stepper_rows(c[k], int32_t(done));
+    return done;
+}
+
+#endif
+
+}  // namespace kernel_detail
