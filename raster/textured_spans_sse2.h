@@ -1,4 +1,4 @@
-// Four textured pixels at a time for the solid spans of the textured direct strips and partial
+// Four (and, with AVX2, eight) textured pixels at a time for the solid spans of the textured direct strips and partial
 // triangles (raster/textured_shades.h), through the depth buffer. Every lane computes what the
 // scalar loop computes for its pixel: the same 16.16 texel coordinates and 17.15 depth (32-bit
 // wrapping sums), the same outside test and texel, the same modulated channels, the same depth
@@ -27,6 +27,12 @@ enum class texel_span : uint8_t {
 
 #if KVRV_SSE2_SPANS
 
+// The eight-pixel form of textured_four_pixel_span (raster/triangle_spans_avx2.cpp), for AVX2
+// machines: draws the first n - n % 8 pixels and returns their number; the steppers are left as
+// they were.
+uint32_t textured_eight_pixel_span(texel_span kind, uint32_t* color, uint16_t* depth, uint32_t n, stepper z,
+                                   stepper u, stepper v, stepper const* c, texel_lookup const& texels);
+
 // Bits 16 to 23 of c x t in each 32-bit lane, for c >= 0 and t a byte: the product's bits from
 // 16 up are c_high x t plus the high half of c_low x t, both formed in 16-bit lanes.
 inline __m128i product_byte(__m128i c, __m128i t) {
@@ -38,12 +44,23 @@ inline __m128i product_byte(__m128i c, __m128i t) {
 // A channel clamped at 0 (a negative lane becomes 0).
 inline __m128i clamped_at_zero(__m128i c) { return _mm_andnot_si128(_mm_srai_epi32(c, 31), c); }
 
-// Draws the first n - n % 4 pixels of a span from `color` and `depth`, from the span's depth z,
+// Draws the first pixels of a span from `color` and `depth` (n - n % 8 of them eight at a time
+// when Wide, the span long enough and the machine able, else n - n % 4), from the span's depth z,
 // texel coordinates u and v and, modulated, its channels c (bytes 2, 1, 0); moves every stepper
 // past them and returns their number.
-template <texel_span Kind>
+template <texel_span Kind, bool Wide>
 inline uint32_t textured_four_pixel_span(uint32_t* color, uint16_t* depth, uint32_t n, stepper& z, stepper& u,
                                          stepper& v, stepper* c, texel_lookup const& texels) {
+    auto advance = [&](uint32_t done) {
+        advance_stepper_rows(z, int32_t(done));
+        advance_stepper_rows(u, int32_t(done));
+        advance_stepper_rows(v, int32_t(done));
+        if constexpr (Kind == texel_span::modulated)
+            for (int k = 0; k < 3; ++k) advance_stepper_rows(c[k], int32_t(done));
+        return done;
+    };
+    if (Wide && n >= eight_pixel_span_minimum && eight_pixel_spans_available)
+        return advance(textured_eight_pixel_span(Kind, color, depth, n, z, u, v, c, texels));
     uint32_t const blocks = n / 4;
     lane_stepper zl = lane_stepper::of(z.value, z.step);
     lane_stepper ul = lane_stepper::of(u.value, u.step), vl = lane_stepper::of(v.value, v.step);
@@ -98,13 +115,7 @@ inline uint32_t textured_four_pixel_span(uint32_t* color, uint16_t* depth, uint3
         ul.step();
         vl.step();
     }
-    uint32_t const done = blocks * 4;
-    advance_stepper_rows(z, int32_t(done));
-    advance_stepper_rows(u, int32_t(done));
-    advance_stepper_rows(v, int32_t(done));
-    if constexpr (Kind == texel_span::modulated)
-        for (int k = 0; k < 3; ++k) advance_stepper_rows(c[k], int32_t(done));
-    return done;
+    return advance(blocks * 4);
 }
 
 #endif

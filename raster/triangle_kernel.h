@@ -422,8 +422,8 @@ struct row_table_address {
 
 // ---- the kernel
 
-// A shade that draws the vector share of its solid spans itself: S::vector_span(color, depth,
-// n, depth span, shade span, triangle) draws the first pixels of a span of n, moves the spans'
+// A shade that draws the vector share of its solid spans itself: S::vector_span<Wide>(color,
+// depth, n, depth span, shade span, triangle) draws the first pixels of a span of n, moves the spans'
 // states past them and returns their number (the textured shades).
 template <class S>
 constexpr bool shade_draws_vector_spans = requires { requires S::draws_vector_spans; };
@@ -534,7 +534,7 @@ template <class K>
     if constexpr (requires { S::vector_constants(tri); }) constants = S::vector_constants(tri);
     uint32_t k = 0;
     if constexpr (shade_draws_vector_spans<S>) {
-        k = S::vector_span(c.color, c.depth, n, ds, ss, tri);
+        k = S::template vector_span<K::eight_pixel_spans>(c.color, c.depth, n, ds, ss, tri);
     } else if constexpr (requires { S::stores_opaque_word; }) {
         // an opaque word of a shade that stores it whole is a constant colour
         if (S::stores_opaque_word && constants.alpha == 255) {

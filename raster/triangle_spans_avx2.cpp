@@ -2,6 +2,7 @@
 // long fills, on machines with AVX2 (raster/triangle_spans_sse2.h decides at run time). Every lane computes exactly what the
 // kernel's scalar loop computes for its pixel: the same 32-bit wrapping sums, the same depth
 // compare; a failing pixel gets its own colour and depth written back.
+#include "raster/textured_spans_sse2.h"
 #include "raster/triangle_spans_sse2.h"
 
 #if KVRV_SSE2_SPANS
@@ -123,7 +124,80 @@ template <bool WithDepth>
     return 0;
 }
 
+[[gnu::target("avx2")]] inline void step_lanes(lane_stepper_8& l) { l.value = _mm256_add_epi32(l.value, l.increment); }
+
+// Bits 16 to 23 of each channel lane, clamped at 0, times its texel byte t.
+[[gnu::target("avx2")]] inline __m256i channel_product_byte(__m256i channel, __m256i t) {
+    __m256i const clamped = _mm256_max_epi32(channel, _mm256_setzero_si256());
+    return _mm256_and_si256(_mm256_srli_epi32(_mm256_mullo_epi32(clamped, t), 16), _mm256_set1_epi32(0xFF));
+}
+
+template <texel_span Kind>
+[[gnu::target("avx2")]] uint32_t textured_eight_pixel_blocks(uint32_t* color, uint16_t* depth, uint32_t n, stepper z,
+                                                             stepper u, stepper v, stepper const* c,
+                                                             texel_lookup const& texels) {
+    uint32_t const blocks = n / 8;
+    lane_stepper_8 zl = lanes_of(z), ul = lanes_of(u), vl = lanes_of(v), c2{}, c1{}, c0{};
+    if constexpr (Kind == texel_span::modulated) {
+        c2 = lanes_of(c[0]);
+        c1 = lanes_of(c[1]);
+        c0 = lanes_of(c[2]);
+    }
+    __m256i const u_outside = _mm256_set1_epi32(texels.u_outside), v_outside = _mm256_set1_epi32(texels.v_outside);
+    __m256i const width_mask = _mm256_set1_epi32(texels.width_mask);
+    __m256i const height_mask = _mm256_set1_epi32(texels.height_mask);
+    __m256i const zero = _mm256_setzero_si256();
+    __m256i const byte0 = _mm256_set1_epi32(0xFF);
+    __m256i const byte3 = _mm256_set1_epi32(int32_t(0xFF000000u));
+    __m256i const sign32 = _mm256_set1_epi32(int32_t(0x80000000u));
+    __m128i const bias16 = _mm_set1_epi16(int16_t(0x8000));
+    for (uint32_t b = 0; b < blocks; ++b, color += 8, depth += 8) {
+        __m256i const iu = _mm256_srli_epi32(ul.value, 16), iv = _mm256_srli_epi32(vl.value, 16);
+        __m256i const inside = _mm256_cmpeq_epi32(
+            _mm256_or_si256(_mm256_and_si256(iu, u_outside), _mm256_and_si256(iv, v_outside)), zero);
+        alignas(32) int32_t column[8], row[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(column), _mm256_and_si256(iu, width_mask));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(row), _mm256_sub_epi32(height_mask, _mm256_and_si256(iv, height_mask)));
+        auto texel = [&](int i) { return int32_t(reinterpret_cast<uint32_t const*>(texels.rows[row[i]])[column[i]]); };
+        __m256i value = _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
+        if constexpr (Kind == texel_span::modulated) {
+            __m256i const b2 = channel_product_byte(c2.value, _mm256_and_si256(_mm256_srli_epi32(value, 16), byte0));
+            __m256i const b1 = channel_product_byte(c1.value, _mm256_and_si256(_mm256_srli_epi32(value, 8), byte0));
+            __m256i const b0 = channel_product_byte(c0.value, _mm256_and_si256(value, byte0));
+            value = _mm256_or_si256(_mm256_or_si256(byte3, _mm256_slli_epi32(b2, 16)),
+                                    _mm256_or_si256(_mm256_slli_epi32(b1, 8), b0));
+            step_lanes(c2);
+            step_lanes(c1);
+            step_lanes(c0);
+        }
+        // As in the four-pixel path: a pixel writes when inside and not behind the stored depth.
+        __m256i d = _mm256_srai_epi32(_mm256_xor_si256(_mm256_slli_epi32(zl.value, 1), sign32), 16);
+        __m128i const d16 = _mm_packs_epi32(_mm256_castsi256_si128(d), _mm256_extracti128_si256(d, 1));
+        __m128i const stored_word = _mm_loadu_si128(reinterpret_cast<__m128i const*>(depth));
+        __m128i const stored = _mm_xor_si128(stored_word, bias16);
+        __m128i const inside16 = _mm_packs_epi32(_mm256_castsi256_si128(inside), _mm256_extracti128_si256(inside, 1));
+        __m128i const write16 = _mm_andnot_si128(_mm_cmpgt_epi16(d16, stored), inside16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(depth),
+                         _mm_blendv_epi8(stored_word, _mm_xor_si128(d16, bias16), write16));
+        __m256i const old = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(color));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(color),
+                            _mm256_blendv_epi8(old, value, _mm256_cvtepi16_epi32(write16)));
+        step_lanes(zl);
+        step_lanes(ul);
+        step_lanes(vl);
+    }
+    return blocks * 8;
+}
+
 }  // namespace
+
+[[gnu::target("avx2")]] uint32_t textured_eight_pixel_span(texel_span kind, uint32_t* color, uint16_t* depth, uint32_t n,
+                                                           stepper z, stepper u, stepper v, stepper const* c,
+                                                           texel_lookup const& texels) {
+    return kind == texel_span::modulated
+               ? textured_eight_pixel_blocks<texel_span::modulated>(color, depth, n, z, u, v, c, texels)
+               : textured_eight_pixel_blocks<texel_span::replace>(color, depth, n, z, u, v, c, texels);
+}
 
 [[gnu::target("avx2")]] void fill_words_wide(uint32_t* p, uint32_t n, uint32_t value) {
     __m256i const v = _mm256_set1_epi32(int32_t(value));

@@ -58,9 +58,10 @@ using textured_strip = triangle_policies<textured_word, textured_row_address, de
 // with texture parameters from -1.5 to 2.5 times the image (so a coordinate that does not
 // repeat leaves it), drawn with the vector paths and with the scalar loop only: both buffers
 // must come out the same. The texture is 16 by 8 texels of random words, wrapped as given.
-template <class Shade>
+// Vector: eight pixels at a time where the machine allows, or four only.
+template <class Shade, vector_spans Vector = vector_spans::allowed>
 void compare_textured_paths(uint32_t seed, int32_t wrap_u, int32_t wrap_v) {
-    using fast = textured_strip<Shade, vector_spans::allowed>;
+    using fast = textured_strip<Shade, Vector>;
     using scalar = textured_strip<Shade, vector_spans::scalar_only>;
     static_assert(fast::four_pixel_spans && !scalar::four_pixel_spans);
     std::mt19937 random(seed);
@@ -108,6 +109,9 @@ TEST(VectorTexturedSpans, WriteWhatTheScalarLoopWrites) {
     compare_textured_paths<textured_replace_shade>(1, ZT_WRAP_REPEAT, ZT_WRAP_REPEAT);
     compare_textured_paths<textured_replace_shade>(2, ZT_WRAP_SKIP, ZT_WRAP_REPEAT);
     compare_textured_paths<textured_replace_shade>(3, ZT_WRAP_REPEAT, ZT_WRAP_SKIP);
+    constexpr vector_spans four = vector_spans::four_pixel_only;
+    compare_textured_paths<textured_replace_shade, four>(4, ZT_WRAP_REPEAT, ZT_WRAP_REPEAT);
+    compare_textured_paths<textured_replace_shade, four>(5, ZT_WRAP_SKIP, ZT_WRAP_SKIP);
 }
 #endif
 
