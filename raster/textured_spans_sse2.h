@@ -2,7 +2,8 @@
 // triangles (raster/textured_shades.h), through the depth buffer. Every lane computes what the
 // scalar loop computes for its pixel: the same 16.16 texel coordinates and 17.15 depth (32-bit
 // wrapping sums), the same outside test and texel, the same modulated channels, the same depth
-// compare; a pixel outside the image or hidden writes nothing, as there. The texel of a lane
+// compare and blend; a pixel outside the image, hidden or of alpha 0 (blended) writes nothing,
+// as there. The texel of a lane
 // outside the image is read at its masked (in-image) place and not used.
 #pragma once
 #include <cstdint>
@@ -20,10 +21,13 @@ struct texel_lookup {
     int32_t u_outside, v_outside;
 };
 
-enum class texel_span : uint8_t {
-    replace,    // the texel word as it is
-    modulated,  // bytes 2, 1, 0: bits 16 to 23 of the channel (clamped at 0) times the texel byte; byte 3 255
-};
+// The colour of a textured pixel. Modulated: bytes 2, 1, 0 (and, blended, the alpha) are bits
+// 16 to 23 of the channel, clamped at 0, times the texel byte; else the texel's bytes. Blended:
+// bytes 2, 1, 0 are blended over the buffer at the alpha, byte 3 is 255, and a pixel of alpha 0
+// writes nothing; else the colour is stored (replace: the texel word; modulated: byte 3 255).
+enum class texel_span : uint8_t { replace, modulated, blended_replace, blended_modulated };
+constexpr bool modulates(texel_span k) { return k == texel_span::modulated || k == texel_span::blended_modulated; }
+constexpr bool blends(texel_span k) { return k == texel_span::blended_replace || k == texel_span::blended_modulated; }
 
 #if KVRV_SSE2_SPANS
 
@@ -46,7 +50,8 @@ inline __m128i clamped_at_zero(__m128i c) { return _mm_andnot_si128(_mm_srai_epi
 
 // Draws the first pixels of a span from `color` and `depth` (n - n % 8 of them eight at a time
 // when Wide, the span long enough and the machine able, else n - n % 4), from the span's depth z,
-// texel coordinates u and v and, modulated, its channels c (bytes 2, 1, 0); moves every stepper
+// texel coordinates u and v and, modulated, its channels c (bytes 2, 1, 0 and, blended, the
+// alpha); moves every stepper
 // past them and returns their number.
 template <texel_span Kind, bool Wide>
 inline uint32_t textured_four_pixel_span(uint32_t* color, uint16_t* depth, uint32_t n, stepper& z, stepper& u,
@@ -55,8 +60,8 @@ inline uint32_t textured_four_pixel_span(uint32_t* color, uint16_t* depth, uint3
         advance_stepper_rows(z, int32_t(done));
         advance_stepper_rows(u, int32_t(done));
         advance_stepper_rows(v, int32_t(done));
-        if constexpr (Kind == texel_span::modulated)
-            for (int k = 0; k < 3; ++k) advance_stepper_rows(c[k], int32_t(done));
+        if constexpr (modulates(Kind))
+            for (int k = 0; k < (blends(Kind) ? 4 : 3); ++k) advance_stepper_rows(c[k], int32_t(done));
         return done;
     };
     if (Wide && n >= eight_pixel_span_minimum && eight_pixel_spans_available)
@@ -64,11 +69,12 @@ inline uint32_t textured_four_pixel_span(uint32_t* color, uint16_t* depth, uint3
     uint32_t const blocks = n / 4;
     lane_stepper zl = lane_stepper::of(z.value, z.step);
     lane_stepper ul = lane_stepper::of(u.value, u.step), vl = lane_stepper::of(v.value, v.step);
-    lane_stepper c2{}, c1{}, c0{};
-    if constexpr (Kind == texel_span::modulated) {
+    lane_stepper c2{}, c1{}, c0{}, c3{};
+    if constexpr (modulates(Kind)) {
         c2 = lane_stepper::of(c[0].value, c[0].step);
         c1 = lane_stepper::of(c[1].value, c[1].step);
         c0 = lane_stepper::of(c[2].value, c[2].step);
+        if constexpr (blends(Kind)) c3 = lane_stepper::of(c[3].value, c[3].step);
     }
     __m128i const u_outside = _mm_set1_epi32(texels.u_outside), v_outside = _mm_set1_epi32(texels.v_outside);
     __m128i const width_mask = _mm_set1_epi32(texels.width_mask), height_mask = _mm_set1_epi32(texels.height_mask);
@@ -88,7 +94,9 @@ inline uint32_t textured_four_pixel_span(uint32_t* color, uint16_t* depth, uint3
             return reinterpret_cast<uint32_t const*>(texels.rows[_mm_extract_epi16(row, 2 * i)])[_mm_extract_epi16(column, 2 * i)];
         };
         __m128i value = _mm_setr_epi32(int32_t(texel(0)), int32_t(texel(1)), int32_t(texel(2)), int32_t(texel(3)));
-        if constexpr (Kind == texel_span::modulated) {
+        __m128i alpha{};
+        if constexpr (blends(Kind)) alpha = _mm_srli_epi32(value, 24);
+        if constexpr (modulates(Kind)) {
             __m128i const b2 = product_byte(clamped_at_zero(c2.value), _mm_and_si128(_mm_srli_epi32(value, 16), byte0));
             __m128i const b1 = product_byte(clamped_at_zero(c1.value), _mm_and_si128(_mm_srli_epi32(value, 8), byte0));
             __m128i const b0 = product_byte(clamped_at_zero(c0.value), _mm_and_si128(value, byte0));
@@ -96,19 +104,29 @@ inline uint32_t textured_four_pixel_span(uint32_t* color, uint16_t* depth, uint3
             c2.step();
             c1.step();
             c0.step();
+            if constexpr (blends(Kind)) {
+                alpha = product_byte(clamped_at_zero(c3.value), alpha);
+                c3.step();
+            }
+        }
+        __m128i const old = _mm_loadu_si128(reinterpret_cast<__m128i const*>(color));
+        __m128i written = inside;
+        if constexpr (blends(Kind)) {
+            // alpha 255 gives the source bytes themselves, alpha 0 writes nothing
+            value = _mm_or_si128(blend_four(old, value, alpha), byte3);
+            written = _mm_andnot_si128(_mm_cmpeq_epi32(alpha, zero), inside);
         }
         // Depths as in vector_span; a pixel writes when inside and not behind the stored depth.
         __m128i d = _mm_srai_epi32(_mm_xor_si128(_mm_slli_epi32(zl.value, 1), sign32), 16);
         d = _mm_packs_epi32(d, d);
         __m128i const stored_word = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(depth));
         __m128i const stored = _mm_xor_si128(stored_word, bias16);
-        __m128i const inside16 = _mm_packs_epi32(inside, inside);
-        __m128i const write16 = _mm_andnot_si128(_mm_cmpgt_epi16(d, stored), inside16);
+        __m128i const written16 = _mm_packs_epi32(written, written);
+        __m128i const write16 = _mm_andnot_si128(_mm_cmpgt_epi16(d, stored), written16);
         __m128i const kept_depth = _mm_or_si128(_mm_and_si128(write16, _mm_xor_si128(d, bias16)),
                                                 _mm_andnot_si128(write16, stored_word));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(depth), kept_depth);
         __m128i const write = _mm_unpacklo_epi16(write16, write16);
-        __m128i const old = _mm_loadu_si128(reinterpret_cast<__m128i const*>(color));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(color),
                          _mm_or_si128(_mm_and_si128(write, value), _mm_andnot_si128(write, old)));
         zl.step();

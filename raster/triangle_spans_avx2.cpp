@@ -137,11 +137,12 @@ template <texel_span Kind>
                                                              stepper u, stepper v, stepper const* c,
                                                              texel_lookup const& texels) {
     uint32_t const blocks = n / 8;
-    lane_stepper_8 zl = lanes_of(z), ul = lanes_of(u), vl = lanes_of(v), c2{}, c1{}, c0{};
-    if constexpr (Kind == texel_span::modulated) {
+    lane_stepper_8 zl = lanes_of(z), ul = lanes_of(u), vl = lanes_of(v), c2{}, c1{}, c0{}, c3{};
+    if constexpr (modulates(Kind)) {
         c2 = lanes_of(c[0]);
         c1 = lanes_of(c[1]);
         c0 = lanes_of(c[2]);
+        if constexpr (blends(Kind)) c3 = lanes_of(c[3]);
     }
     __m256i const u_outside = _mm256_set1_epi32(texels.u_outside), v_outside = _mm256_set1_epi32(texels.v_outside);
     __m256i const width_mask = _mm256_set1_epi32(texels.width_mask);
@@ -160,7 +161,9 @@ template <texel_span Kind>
         _mm256_store_si256(reinterpret_cast<__m256i*>(row), _mm256_sub_epi32(height_mask, _mm256_and_si256(iv, height_mask)));
         auto texel = [&](int i) { return int32_t(reinterpret_cast<uint32_t const*>(texels.rows[row[i]])[column[i]]); };
         __m256i value = _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
-        if constexpr (Kind == texel_span::modulated) {
+        __m256i alpha{};
+        if constexpr (blends(Kind)) alpha = _mm256_srli_epi32(value, 24);
+        if constexpr (modulates(Kind)) {
             __m256i const b2 = channel_product_byte(c2.value, _mm256_and_si256(_mm256_srli_epi32(value, 16), byte0));
             __m256i const b1 = channel_product_byte(c1.value, _mm256_and_si256(_mm256_srli_epi32(value, 8), byte0));
             __m256i const b0 = channel_product_byte(c0.value, _mm256_and_si256(value, byte0));
@@ -169,17 +172,28 @@ template <texel_span Kind>
             step_lanes(c2);
             step_lanes(c1);
             step_lanes(c0);
+            if constexpr (blends(Kind)) {
+                alpha = channel_product_byte(c3.value, alpha);
+                step_lanes(c3);
+            }
+        }
+        __m256i const old = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(color));
+        __m256i written = inside;
+        if constexpr (blends(Kind)) {
+            // as in the four-pixel path
+            value = _mm256_or_si256(blend_eight(old, value, alpha), byte3);
+            written = _mm256_andnot_si256(_mm256_cmpeq_epi32(alpha, zero), inside);
         }
         // As in the four-pixel path: a pixel writes when inside and not behind the stored depth.
         __m256i d = _mm256_srai_epi32(_mm256_xor_si256(_mm256_slli_epi32(zl.value, 1), sign32), 16);
         __m128i const d16 = _mm_packs_epi32(_mm256_castsi256_si128(d), _mm256_extracti128_si256(d, 1));
         __m128i const stored_word = _mm_loadu_si128(reinterpret_cast<__m128i const*>(depth));
         __m128i const stored = _mm_xor_si128(stored_word, bias16);
-        __m128i const inside16 = _mm_packs_epi32(_mm256_castsi256_si128(inside), _mm256_extracti128_si256(inside, 1));
-        __m128i const write16 = _mm_andnot_si128(_mm_cmpgt_epi16(d16, stored), inside16);
+        __m128i const written16 =
+            _mm_packs_epi32(_mm256_castsi256_si128(written), _mm256_extracti128_si256(written, 1));
+        __m128i const write16 = _mm_andnot_si128(_mm_cmpgt_epi16(d16, stored), written16);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(depth),
                          _mm_blendv_epi8(stored_word, _mm_xor_si128(d16, bias16), write16));
-        __m256i const old = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(color));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(color),
                             _mm256_blendv_epi8(old, value, _mm256_cvtepi16_epi32(write16)));
         step_lanes(zl);
@@ -194,9 +208,16 @@ template <texel_span Kind>
 [[gnu::target("avx2")]] uint32_t textured_eight_pixel_span(texel_span kind, uint32_t* color, uint16_t* depth, uint32_t n,
                                                            stepper z, stepper u, stepper v, stepper const* c,
                                                            texel_lookup const& texels) {
-    return kind == texel_span::modulated
-               ? textured_eight_pixel_blocks<texel_span::modulated>(color, depth, n, z, u, v, c, texels)
-               : textured_eight_pixel_blocks<texel_span::replace>(color, depth, n, z, u, v, c, texels);
+    switch (kind) {
+    case texel_span::replace: return textured_eight_pixel_blocks<texel_span::replace>(color, depth, n, z, u, v, c, texels);
+    case texel_span::modulated:
+        return textured_eight_pixel_blocks<texel_span::modulated>(color, depth, n, z, u, v, c, texels);
+    case texel_span::blended_replace:
+        return textured_eight_pixel_blocks<texel_span::blended_replace>(color, depth, n, z, u, v, c, texels);
+    case texel_span::blended_modulated:
+        return textured_eight_pixel_blocks<texel_span::blended_modulated>(color, depth, n, z, u, v, c, texels);
+    }
+    return 0;
 }
 
 [[gnu::target("avx2")]] void fill_words_wide(uint32_t* p, uint32_t n, uint32_t value) {

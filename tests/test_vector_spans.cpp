@@ -72,8 +72,12 @@ void compare_textured_paths(uint32_t seed, int32_t wrap_u, int32_t wrap_v) {
         ZT_Texture& texture = a.set_texture(16, 8);
         texture.wrap_u = wrap_u;
         texture.wrap_v = wrap_v;
+        // random texels, with opaque and transparent ones among them
         for (int32_t r = 0; r < 8; ++r)
-            for (int32_t c = 0; c < 16; ++c) a.texel(c, r) = uint32_t(random());
+            for (int32_t c = 0; c < 16; ++c) {
+                uint32_t const word = uint32_t(random());
+                a.texel(c, r) = c % 5 == 1 ? word | 0xFF000000u : c % 5 == 2 ? word & 0x00FFFFFFu : word;
+            }
         texture_sampler sampler;
         setup_texture_sampler(sampler, a.texture);
         for (int32_t y = 0; y < 40; ++y)
@@ -88,6 +92,14 @@ void compare_textured_paths(uint32_t seed, int32_t wrap_u, int32_t wrap_v) {
         std::vector<ZT_DCI_Point> points;
         std::vector<ZT_RGB32> colors;
         random_gouraud_strip(random, 67, 40, 6, points, colors);
+        if (trial % 4 == 1) colors[0].b3 = 255;
+        // Channels from 255 down to 0 between neighbouring points: stepped over many rows, a
+        // falling channel drifts below 0, where the product takes the clamped value.
+        if (trial % 4 == 2)
+            for (int i = 0; i < 6; ++i) {
+                uint8_t const c = i % 2 ? 0 : 255;
+                colors[i] = ZT_RGB32{c, c, c, c};
+            }
         std::vector<ZT_Parameter> parameters;
         for (int i = 0; i < 6; ++i) parameters.push_back({parameter(random), parameter(random), 0.0f});
         auto draw = [&]<class K>(test_host& host) {
@@ -105,13 +117,73 @@ void compare_textured_paths(uint32_t seed, int32_t wrap_u, int32_t wrap_v) {
     }
 }
 
+// One span of 64 pixels whose channels start below 0 and rise through it (as channels that
+// have drifted below their vertices' values do at the end of a long falling edge), drawn by
+// the shade's vector share (Wide or four pixels at a time) with the scalar loop finishing, and
+// by the scalar loop alone: both buffers must come out the same.
+template <class Shade, bool Wide>
+void compare_rising_channels() {
+    texture_test_host host(C, 4, 4);
+    host.set_texture(16, 8);
+    std::mt19937 random(21);
+    for (int32_t r = 0; r < 8; ++r)
+        for (int32_t c = 0; c < 16; ++c) host.texel(c, r) = uint32_t(random()) | 0xFF000000u;
+    texture_sampler sampler;
+    setup_texture_sampler(sampler, host.texture);
+    typename Shade::triangle const tri{&sampler};
+    typename Shade::span span{};
+    span.u = {0x8000, 0x6000};
+    span.v = {0x28000, 0x3000};
+    for (int k = 0; k < Shade::channels; ++k) span.c[k] = stepper{-2500 + 700 * k, 97 + 13 * k};
+    depth_test_16::span depth{{1000 << 15, 1 << 15}};
+    uint32_t colors[2][64];
+    uint16_t depths[2][64];
+    for (int i = 0; i < 64; ++i) {
+        colors[0][i] = colors[1][i] = uint32_t(random());
+        depths[0][i] = depths[1][i] = i % 7 == 3 ? 0 : 0xFFFF;
+    }
+    auto scalar_pixels = [&](int side, int from, typename Shade::span& s, depth_test_16::span& ds) {
+        for (int i = from; i < 64; ++i) {
+            row_table_address<uint32_t, true>::cursor c{&colors[side][i], &depths[side][i]};
+            textured_row_address::store<depth_test_16>(c, Shade::color(s, tri, &colors[side][i], 0), ds);
+            s.step();
+            ds.step();
+        }
+    };
+    typename Shade::span vector_span = span, scalar_span = span;
+    depth_test_16::span vector_depth = depth, scalar_depth = depth;
+    uint32_t const done = Shade::template vector_span<Wide>(colors[0], depths[0], 64, vector_depth, vector_span, tri);
+    EXPECT_EQ(done, 64u);
+    scalar_pixels(0, int(done), vector_span, vector_depth);
+    scalar_pixels(1, 0, scalar_span, scalar_depth);
+    for (int i = 0; i < 64; ++i) {
+        ASSERT_EQ(colors[0][i], colors[1][i]) << "pixel " << i;
+        ASSERT_EQ(depths[0][i], depths[1][i]) << "pixel " << i;
+    }
+}
+
+TEST(VectorTexturedSpans, ChannelsBelowZeroModulateAsTheScalarLoopDoes) {
+    compare_rising_channels<textured_modulated_shade, true>();
+    compare_rising_channels<textured_modulated_shade, false>();
+    compare_rising_channels<textured_blend_modulated_shade, true>();
+    compare_rising_channels<textured_blend_modulated_shade, false>();
+}
+
 TEST(VectorTexturedSpans, WriteWhatTheScalarLoopWrites) {
     compare_textured_paths<textured_replace_shade>(1, ZT_WRAP_REPEAT, ZT_WRAP_REPEAT);
     compare_textured_paths<textured_replace_shade>(2, ZT_WRAP_SKIP, ZT_WRAP_REPEAT);
     compare_textured_paths<textured_replace_shade>(3, ZT_WRAP_REPEAT, ZT_WRAP_SKIP);
+    compare_textured_paths<textured_modulated_shade>(6, ZT_WRAP_REPEAT, ZT_WRAP_REPEAT);
+    compare_textured_paths<textured_modulated_shade>(7, ZT_WRAP_SKIP, ZT_WRAP_SKIP);
+    compare_textured_paths<textured_blend_replace_shade>(8, ZT_WRAP_REPEAT, ZT_WRAP_SKIP);
+    compare_textured_paths<textured_blend_modulated_shade>(9, ZT_WRAP_SKIP, ZT_WRAP_REPEAT);
+    compare_textured_paths<textured_blend_modulated_shade>(10, ZT_WRAP_REPEAT, ZT_WRAP_REPEAT);
     constexpr vector_spans four = vector_spans::four_pixel_only;
     compare_textured_paths<textured_replace_shade, four>(4, ZT_WRAP_REPEAT, ZT_WRAP_REPEAT);
     compare_textured_paths<textured_replace_shade, four>(5, ZT_WRAP_SKIP, ZT_WRAP_SKIP);
+    compare_textured_paths<textured_modulated_shade, four>(11, ZT_WRAP_REPEAT, ZT_WRAP_SKIP);
+    compare_textured_paths<textured_blend_replace_shade, four>(12, ZT_WRAP_REPEAT, ZT_WRAP_REPEAT);
+    compare_textured_paths<textured_blend_modulated_shade, four>(13, ZT_WRAP_SKIP, ZT_WRAP_REPEAT);
 }
 #endif
 
