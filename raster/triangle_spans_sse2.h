@@ -126,6 +126,23 @@ inline __m128i blend_four(__m128i destination, __m128i source, __m128i alpha) {
                             half(_mm_unpackhi_epi8(destination, zero), _mm_unpackhi_epi8(source, zero), a_high));
 }
 
+// The depth test of four pixels: the 17.15 depths in z's lanes against the four stored at
+// `depth`, which keeps the smaller of each pair; returns `value` where a pixel passes and `old`
+// where it fails. Depths go as 16-bit lanes less 32768 (an order-kept map into the signed
+// range), so one signed compare finds the failing pixels and one minimum the depths kept; the
+// new depths are bits 15 to 30 of the accumulators, moved to the top half with their top bit
+// flipped, then shifted down arithmetically and packed (exactly).
+inline __m128i depth_tested_four(__m128i z, uint16_t* depth, __m128i value, __m128i old) {
+    __m128i const bias16 = _mm_set1_epi16(int16_t(0x8000));
+    __m128i d = _mm_srai_epi32(_mm_xor_si128(_mm_slli_epi32(z, 1), _mm_set1_epi32(int32_t(0x80000000u))), 16);
+    d = _mm_packs_epi32(d, d);
+    __m128i const stored = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(depth)), bias16);
+    __m128i fail = _mm_cmpgt_epi16(d, stored);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(depth), _mm_xor_si128(_mm_min_epi16(d, stored), bias16));
+    fail = _mm_unpacklo_epi16(fail, fail);
+    return _mm_or_si128(_mm_andnot_si128(fail, value), _mm_and_si128(fail, old));
+}
+
 // The four-pixel blocks of a span whose shade keeps its channels in the lanes of one register
 // (lane k the channel of byte k: channel_lanes of raster/triangle_kernel.h): four registers
 // hold the channels of four neighbouring pixels, value + j * increment for j = 0 to 3, and
@@ -143,8 +160,6 @@ template <bool WithDepth, span_color Color, class DepthSpan, class ShadeSpan>
     if constexpr (WithDepth) z = lane_stepper::of(ds.z.value, ds.z.step);
     __m128i const byte0 = _mm_set1_epi32(0x000000FF);
     __m128i const byte3 = _mm_set1_epi32(int32_t(0xFF000000u));
-    __m128i const sign32 = _mm_set1_epi32(int32_t(0x80000000u));
-    __m128i const bias16 = _mm_set1_epi16(int16_t(0x8000));
     for (uint32_t b = 0; b < blocks; ++b, color += 4) {
         auto bytes = [&](__m128i p) { return _mm_and_si128(_mm_srli_epi32(p, 16), byte0); };
         __m128i value = _mm_packus_epi16(_mm_packs_epi32(bytes(p0), bytes(p1)), _mm_packs_epi32(bytes(p2), bytes(p3)));
@@ -161,14 +176,7 @@ template <bool WithDepth, span_color Color, class DepthSpan, class ShadeSpan>
             value = _mm_or_si128(value, byte3);
         }
         if constexpr (WithDepth) {
-            // as in vector_span
-            __m128i d = _mm_srai_epi32(_mm_xor_si128(_mm_slli_epi32(z.value, 1), sign32), 16);
-            d = _mm_packs_epi32(d, d);
-            __m128i stored = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(depth)), bias16);
-            __m128i fail = _mm_cmpgt_epi16(d, stored);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(depth), _mm_xor_si128(_mm_min_epi16(d, stored), bias16));
-            fail = _mm_unpacklo_epi16(fail, fail);
-            value = _mm_or_si128(_mm_andnot_si128(fail, value), _mm_and_si128(fail, old));
+            value = depth_tested_four(z.value, depth, value, old);
             depth += 4;
             z.step();
         }
@@ -215,8 +223,6 @@ template <bool Wide, bool WithDepth, span_color Color, class DepthSpan, class Sh
     __m128i const byte0 = _mm_set1_epi32(0x000000FF);
     __m128i const constant = _mm_set1_epi32(int32_t(k.word));
     __m128i const constant_alpha = _mm_set1_epi32(int32_t(k.alpha));
-    __m128i const sign32 = _mm_set1_epi32(int32_t(0x80000000u));
-    __m128i const bias16 = _mm_set1_epi16(int16_t(0x8000));
     for (uint32_t b = 0; b < blocks; ++b, color += 4) {
         __m128i value = constant;
         if constexpr (interpolated(Color)) {
@@ -239,17 +245,7 @@ template <bool Wide, bool WithDepth, span_color Color, class DepthSpan, class Sh
             value = blend_four(old, value, a);
         }
         if constexpr (WithDepth) {
-            // Depths as 16-bit lanes less 32768 (an order-kept map into the signed range), so
-            // one signed compare finds the failing pixels and one minimum the depths kept.
-            // New depths are bits 15 to 30 of the accumulators: moved to the top half with
-            // their top bit flipped, then shifted down arithmetically and packed (exactly).
-            __m128i d = _mm_srai_epi32(_mm_xor_si128(_mm_slli_epi32(z.value, 1), sign32), 16);
-            d = _mm_packs_epi32(d, d);
-            __m128i stored = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(depth)), bias16);
-            __m128i fail = _mm_cmpgt_epi16(d, stored);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(depth), _mm_xor_si128(_mm_min_epi16(d, stored), bias16));
-            fail = _mm_unpacklo_epi16(fail, fail);
-            value = _mm_or_si128(_mm_andnot_si128(fail, value), _mm_and_si128(fail, old));
+            value = depth_tested_four(z.value, depth, value, old);
             depth += 4;
             z.step();
         }

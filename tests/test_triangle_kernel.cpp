@@ -28,16 +28,8 @@ void compare_paths(uint32_t seed) {
     for (int trial = 0; trial < 200; ++trial) {
         SCOPED_TRACE(trial);
         test_host a(C, 67, 40), b(C, 67, 40);
-        for (int32_t y = 0; y < 40; ++y)
-            for (int32_t x = 0; x < 67; ++x) {
-                uint16_t d = uint16_t(random() % 3 ? 0xFFFF : random());
-                a.set_depth(x, y, d);
-                b.set_depth(x, y, d);
-                // a colour under each pixel, which the blended shades mix with
-                uint32_t const under = uint32_t(random());
-                a.set_pixel(x, y, under);
-                b.set_pixel(x, y, under);
-            }
+        // the colours under the pixels are what the blended shades mix with
+        random_depths_and_colors(random, a, b, 67, 40);
         std::vector<ZT_DCI_Point> points;
         std::vector<ZT_RGB32> colors;
         random_gouraud_strip(random, 67, 40, 6, points, colors);

@@ -80,15 +80,7 @@ void compare_textured_paths(uint32_t seed, int32_t wrap_u, int32_t wrap_v) {
             }
         texture_sampler sampler;
         setup_texture_sampler(sampler, a.texture);
-        for (int32_t y = 0; y < 40; ++y)
-            for (int32_t x = 0; x < 67; ++x) {
-                uint16_t const d = uint16_t(random() % 3 ? 0xFFFF : random());
-                a.set_depth(x, y, d);
-                b.set_depth(x, y, d);
-                uint32_t const under = uint32_t(random());
-                a.set_pixel(x, y, under);
-                b.set_pixel(x, y, under);
-            }
+        random_depths_and_colors(random, a, b, 67, 40);
         std::vector<ZT_DCI_Point> points;
         std::vector<ZT_RGB32> colors;
         random_gouraud_strip(random, 67, 40, 6, points, colors);

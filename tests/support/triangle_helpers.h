@@ -25,6 +25,20 @@ inline void random_gouraud_strip(std::mt19937& random, int32_t width, int32_t he
     }
 }
 
+// The same random depths (two in three far) and colours under every pixel of two hosts of
+// width by height, for comparing two ways of drawing the same strips over them.
+inline void random_depths_and_colors(std::mt19937& random, test_host& a, test_host& b, int32_t width, int32_t height) {
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            uint16_t const d = uint16_t(random() % 3 ? 0xFFFF : random());
+            a.set_depth(x, y, d);
+            b.set_depth(x, y, d);
+            uint32_t const under = uint32_t(random());
+            a.set_pixel(x, y, under);
+            b.set_pixel(x, y, under);
+        }
+}
+
 // The columns of device row y that hold anything but `background`, as 'X' and '.', left to right.
 inline std::string row_coverage(test_host const& host, int32_t y, uint32_t background = 0) {
     ZT_Int_Rectangle w = host.window_rectangle();
