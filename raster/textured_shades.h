@@ -285,8 +285,8 @@ struct textured_shade {
     }
 
 #if KVRV_SSE2_SPANS
-    // The vector share of a solid span (raster/textured_spans_sse2.h), for textures of at most
-    // 65536 by 65536; the midpoint halving of two-pixel spans never comes here.
+    // The vector share of a solid span (raster/textured_spans_sse2.h); the midpoint halving of
+    // two-pixel spans never comes here.
     static constexpr bool draws_vector_spans = true;
     template <bool Wide>
     static uint32_t vector_span(uint32_t* color, uint16_t* depth, uint32_t n, depth_test_16::span& ds, span& s,
@@ -295,7 +295,7 @@ struct textured_shade {
         constexpr texel_span kind = blended ? (modulated ? texel_span::blended_modulated : texel_span::blended_replace)
                                             : (modulated ? texel_span::modulated : texel_span::replace);
         texture_sampler const& t = *tri.sampler;
-        if (n < kernel_detail::four_pixel_span_minimum || t.width_mask > 0xFFFF || t.height_mask > 0xFFFF) return 0;
+        if (n < kernel_detail::four_pixel_span_minimum) return 0;
         kernel_detail::texel_lookup const lookup{t.image->rows, t.width_mask, t.height_mask, t.u_outside, t.v_outside};
         return kernel_detail::textured_four_pixel_span<kind, Wide>(color, depth, n, ds.z, s.u, s.v, s.c, lookup);
     }

@@ -13,8 +13,7 @@
 
 namespace kernel_detail {
 
-// What the vector textured span needs of a sampler (raster/texture_access.h); its width and
-// height are at most 65536.
+// What the vector textured span needs of a sampler (raster/texture_access.h).
 struct texel_lookup {
     uint8_t* const* rows;  // the texture image's rows, first in memory first
     int32_t width_mask, height_mask;
@@ -87,12 +86,11 @@ inline uint32_t textured_four_pixel_span(uint32_t* color, uint16_t* depth, uint3
         __m128i const iu = _mm_srli_epi32(ul.value, 16), iv = _mm_srli_epi32(vl.value, 16);
         __m128i const inside = _mm_cmpeq_epi32(
             _mm_or_si128(_mm_and_si128(iu, u_outside), _mm_and_si128(iv, v_outside)), zero);
-        __m128i const column = _mm_and_si128(iu, width_mask);
-        __m128i const row = _mm_sub_epi32(height_mask, _mm_and_si128(iv, height_mask));
-        // One texel per lane (rows and columns below 65536, which callers ensure: 16-bit extracts).
-        auto texel = [&](int i) {
-            return reinterpret_cast<uint32_t const*>(texels.rows[_mm_extract_epi16(row, 2 * i)])[_mm_extract_epi16(column, 2 * i)];
-        };
+        // One texel per lane, its row and column read back from memory.
+        alignas(16) int32_t column[4], row[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(column), _mm_and_si128(iu, width_mask));
+        _mm_store_si128(reinterpret_cast<__m128i*>(row), _mm_sub_epi32(height_mask, _mm_and_si128(iv, height_mask)));
+        auto texel = [&](int i) { return reinterpret_cast<uint32_t const*>(texels.rows[row[i]])[column[i]]; };
         __m128i value = _mm_setr_epi32(int32_t(texel(0)), int32_t(texel(1)), int32_t(texel(2)), int32_t(texel(3)));
         __m128i alpha{};
         if constexpr (blends(Kind)) alpha = _mm_srli_epi32(value, 24);
