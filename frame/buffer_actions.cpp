@@ -68,7 +68,8 @@ void fill_rectangle(ZT_Shared_Image& image, buffer_rectangle const& rect, Pixel 
         fill_pixels(reinterpret_cast<Pixel*>(image.rows_up[rect.top]), bytes / sizeof(Pixel), value);
         return;
     }
-    for (int32_t y = rect.bottom; y <= rect.top; ++y)
+    // Row top has the lowest address: from there down the rows run forward through memory.
+    for (int32_t y = rect.top; y >= rect.bottom; --y)
         fill_pixels(reinterpret_cast<Pixel*>(image.rows_up[y]) + rect.left, size_t(rect.right - rect.left + 1), value);
 }
 
