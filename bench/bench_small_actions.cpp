@@ -115,6 +115,31 @@ void BM_dot(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(points.size()));
 }
 
+// The cost of an action alone: its entry's tests (host routine, hidden-surface flag, buffers,
+// mask, pattern) on a primitive that draws nothing, through the installed action of case C: a
+// gouraud strip of one triangle of zero height, and a gouraud polyline of one segment of zero
+// length whose one pixel lies behind the stored depth.
+enum empty_kind { empty_strip, empty_polyline };
+
+void BM_empty_action(benchmark::State& state) {
+    auto kind = empty_kind(state.range(0));
+    bench_host host(true, true, false);
+    ZT_DCI_Point const points[3] = {{100, 100, 70000}, {120, 100, 70000}, {110, 100, 70000}};
+    ZT_RGB32 const colors[3] = {{10, 20, 30, 255}, {90, 20, 30, 255}, {10, 90, 30, 255}};
+    ZT_Actions& a = host.actions();
+    ZT_DCI_Point const same[2] = {points[0], points[0]};
+    a.draw_dci_dot.function(a.draw_dci_dot.owner, host.rendition, &same[0], &colors[0]);  // stores depth 65535
+    for (auto _ : state) {
+        if (kind == empty_strip)
+            a.draw_dci_gouraud_polytriangle.function(a.draw_dci_gouraud_polytriangle.owner, host.rendition, 3, points,
+                                                     colors);
+        else
+            a.draw_dci_gouraud_polyline.function(a.draw_dci_gouraud_polyline.owner, host.rendition, 2, same, colors);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_fill_rectangle(benchmark::State& state) {
     bool direct = state.range(0) != 0, whole = state.range(1) != 0;
     bench_host host(false, direct, false);
@@ -182,6 +207,7 @@ void BM_mapped_gouraud_strip(benchmark::State& state) {
 
 BENCHMARK(BM_polyline)->ArgNames({"kind", "length"})->ArgsProduct({{flat_direct, gouraud_direct_depth, gouraud_mapped}, {4, 16, 64, 256}});
 BENCHMARK(BM_dot)->ArgName("depth")->Arg(0)->Arg(1);
+BENCHMARK(BM_empty_action)->ArgName("kind")->Arg(empty_strip)->Arg(empty_polyline);
 BENCHMARK(BM_fill_rectangle)->ArgNames({"direct", "whole"})->ArgsProduct({{0, 1}, {0, 1}});
 BENCHMARK(BM_image)->ArgName("kind")->DenseRange(image_plain, image_index8);
 BENCHMARK(BM_mapped_gouraud_strip)->ArgNames({"pixels", "depth"})->ArgsProduct({{8, 32, 128}, {0, 1}});

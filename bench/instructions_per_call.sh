@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Instructions per call of one module function under a benchmark of kvrv_bench, counted by
+# callgrind (repeatable whatever the machine's load):
+#   bash bench/instructions_per_call.sh BENCHMARK_FILTER FUNCTION [ITEMS_PER_CALL]
+# counts the instructions spent inside FUNCTION (a C++ name as callgrind prints it, without
+# its arguments; calls from it included) while BENCHMARK_FILTER runs, and prints them over the
+# number of calls, and over calls times ITEMS_PER_CALL (triangles of a strip, segments of a
+# polyline). Uses build/bench/kvrv_bench (the bench preset) unless KVRV_BENCH names another.
+set -euo pipefail
+filter=$1 function=$2 items=${3:-1}
+bench=${KVRV_BENCH:-$(dirname "$0")/../build/bench/kvrv_bench}
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect="$function(*" \
+    "$bench" --benchmark_filter="$filter" --benchmark_min_time=0.05 >/dev/null 2>&1
+instructions=$(awk '/^summary:/ {print $2}' "$out")
+# calls of FUNCTION from outside it (callgrind names a function by "(id) name" once, then by
+# "(id)"; a "calls=" line follows each "cfn=" of a caller's block)
+calls=$(awk -v f="$function(" '
+    /^c?fn=/ { id = $1; sub(/^c?fn=/, "", id); if (index($0, f)) wanted[id] = 1 }
+    /^fn=/ { inside = (id in wanted) }
+    /^cfn=/ { target = (id in wanted) }
+    /^calls=/ { if (target && !inside) n += substr($1, 7); target = 0 }
+    END { print n + 0 }' "$out")
+awk -v i="$instructions" -v c="$calls" -v k="$items" -v f="$function" 'BEGIN {
+    if (c == 0) { print "no calls of " f; exit 1 }
+    printf "%s: %d calls, %.1f instructions per call, %.1f per item\n", f, c, i / c, i / (c * k) }'
