@@ -140,7 +140,7 @@ inline void advance_span(blended_gouraud_shade::span& s, int32_t k) {
 #if KVRV_SSE2_SPANS
 // blended_gouraud_shade with its four channels in one vector register (bytes 0, 1, 2 and the
 // alpha of byte 3 in lane 3): the same values and rules per channel, the same blend.
-struct blended_gouraud_lanes : channel_lanes<4> {
+struct blended_gouraud_lanes : channel_lanes<4, true> {
     static constexpr bool constant = false;
     static constexpr kernel_detail::span_color vector_color = kernel_detail::span_color::blended_gouraud;
     struct triangle {};

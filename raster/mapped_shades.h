@@ -128,12 +128,13 @@ struct mapped_gouraud_shade {
 
 #if KVRV_SSE2_SPANS
 // The mapped gouraud shade with its three channels in one vector register, in the lanes of
-// gouraud_direct_lanes (bytes 0, 1, 2), whose edges and general span rule it takes: every lane
+// gouraud_direct_lanes (bytes 0, 1, 2), whose edges and general span rule it takes (its values
+// scaled by the cube's levels, beyond bytes, so that each lane divides by the integer rule): every lane
 // computes exactly what mapped_gouraud_shade<Rule> computes for its channel, and a pixel's index
 // is the same base + L2 * M2 + L1 * M1 + L0 modulo 256.
 template <channel_span_rule Rule>
 struct mapped_gouraud_lanes {
-    using lanes = gouraud_direct_lanes;
+    using lanes = channel_lanes<3, false>;
     static constexpr bool constant = false;
     static constexpr channel_span_rule span_rule = Rule;
     // The cube's base and level scales, and the weights of the levels as 16-bit lanes: 1 for

@@ -236,12 +236,63 @@ struct gouraud_direct_shade {
 };
 
 #if KVRV_SSE2_SPANS
+// a / n in each lane, truncated toward zero, for |a| < 2^24 and n >= 1: the same quotients as
+// the integer division, from one float division of all lanes. Every such a is a float, and so is
+// n up to 2^24 (beyond it both quotients are 0); the float quotient is within half an ulp of
+// a / n, less than 1/n, so it stays on the same side of every integer as a / n, and an integer
+// quotient is exact.
+inline __m128i divide_small_lanes(__m128i a, int32_t n) {
+    return _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(a), _mm_set1_ps(float(n))));
+}
+
+// value + k * increment in each channel lane (wrapping): edges and spans moved past rows or
+// pixels that are not drawn.
+template <int Lanes>
+inline __m128i advanced_lanes(__m128i value, __m128i increment, int32_t k) {
+    alignas(16) int32_t v[4], s[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(v), value);
+    _mm_store_si128(reinterpret_cast<__m128i*>(s), increment);
+    // Rebuilt from registers: a vector load of the scalar stores would wait for them.
+    return _mm_setr_epi32(wrap::add(v[0], wrap::mul(k, s[0])), wrap::add(v[1], wrap::mul(k, s[1])),
+                          wrap::add(v[2], wrap::mul(k, s[2])), Lanes == 4 ? wrap::add(v[3], wrap::mul(k, s[3])) : 0);
+}
+
+// The span of channel_lanes (the same for lanes of any values).
+template <int Lanes>
+struct channel_lane_span {
+    __m128i value, increment;
+    void step() { value = _mm_add_epi32(value, increment); }
+    void advance(int32_t pixels) { value = advanced_lanes<Lanes>(value, increment, pixels); }
+    // Channel k as gouraud_direct_shade numbers them (0 = byte 2), for the four-pixel path.
+    stepper channel(int k) const {
+        alignas(16) int32_t v[4], s[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(v), value);
+        _mm_store_si128(reinterpret_cast<__m128i*>(s), increment);
+        return stepper{v[2 - k], s[2 - k]};
+    }
+    // The alpha channel of lane 3 (Lanes = 4).
+    stepper alpha_channel() const {
+        alignas(16) int32_t v[4], s[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(v), value);
+        _mm_store_si128(reinterpret_cast<__m128i*>(s), increment);
+        return stepper{v[3], s[3]};
+    }
+    void set_channels(int32_t c0, int32_t c1, int32_t c2, int32_t alpha = 0) { value = _mm_setr_epi32(c2, c1, c0, alpha); }
+};
+
 // Colour channels of 16.16 in the lanes of one vector register: lane k holds the channel of
 // colour byte k (bytes 0, 1, 2, and with Lanes = 4 byte 3; an unused lane 3 stays meaningless).
 // Every lane is set up, stepped, started per span and read by the rules of gouraud_direct_shade's
 // channels (the same values, steps, wrapping sums and shifts); only the work is done for all
 // lanes at once, which is most of a small triangle's shading work.
-template <int Lanes>
+//
+// ByteValues: the lanes are started from colour bytes, so every value an edge or span reaches
+// has an integer part 0 to 255 (edges and spans run from one end toward the other without
+// passing it, over rows and pixels inside the triangle), every difference of integer parts
+// times 2^16 lies below 2^24 in magnitude, and the steps' divisions are divide_small_lanes.
+// Lanes of larger values (the mapped channels, scaled by the cube's levels) divide each lane
+// by the integer rule.
+template <int Lanes, bool ByteValues>
 struct channel_lanes {
     static_assert(Lanes == 3 || Lanes == 4);
     struct vertex {
@@ -259,22 +310,15 @@ struct channel_lanes {
     static __m128i lane_steps(__m128i d, Count n) {
         int const k = count_shift(int32_t(n));
         if (k >= 0) return _mm_sll_epi32(d, _mm_cvtsi32_si128(16 - k));
+        if constexpr (ByteValues) return divide_small_lanes(_mm_slli_epi32(d, 16), int32_t(n));
         alignas(16) int32_t v[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(v), d);
         return _mm_setr_epi32(fixed_step(v[0], int32_t(n), 16), fixed_step(v[1], int32_t(n), 16),
                               fixed_step(v[2], int32_t(n), 16), Lanes == 4 ? fixed_step(v[3], int32_t(n), 16) : 0);
     }
     static __m128i half() { return _mm_set1_epi32(0x8000); }
-    // value + k * increment in each channel lane (wrapping): edges and spans moved past rows or
-    // pixels that are not drawn.
     static __m128i advanced(__m128i value, __m128i increment, int32_t k) {
-        alignas(16) int32_t v[4], s[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(v), value);
-        _mm_store_si128(reinterpret_cast<__m128i*>(s), increment);
-        // Rebuilt from registers: a vector load of the scalar stores would wait for them.
-        return _mm_setr_epi32(wrap::add(v[0], wrap::mul(k, s[0])), wrap::add(v[1], wrap::mul(k, s[1])),
-                              wrap::add(v[2], wrap::mul(k, s[2])),
-                              Lanes == 4 ? wrap::add(v[3], wrap::mul(k, s[3])) : 0);
+        return advanced_lanes<Lanes>(value, increment, k);
     }
     struct edge {
         __m128i value, increment;
@@ -286,28 +330,7 @@ struct channel_lanes {
         void step() { value = _mm_add_epi32(value, increment); }
         void advance(int32_t rows) { value = advanced(value, increment, rows); }
     };
-    struct span {
-        __m128i value, increment;
-        void step() { value = _mm_add_epi32(value, increment); }
-        void advance(int32_t pixels) { value = advanced(value, increment, pixels); }
-        // Channel k as gouraud_direct_shade numbers them (0 = byte 2), for the four-pixel path.
-        stepper channel(int k) const {
-            alignas(16) int32_t v[4], s[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(v), value);
-            _mm_store_si128(reinterpret_cast<__m128i*>(s), increment);
-            return stepper{v[2 - k], s[2 - k]};
-        }
-        // The alpha channel of lane 3 (Lanes = 4).
-        stepper alpha_channel() const {
-            alignas(16) int32_t v[4], s[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(v), value);
-            _mm_store_si128(reinterpret_cast<__m128i*>(s), increment);
-            return stepper{v[3], s[3]};
-        }
-        void set_channels(int32_t c0, int32_t c1, int32_t c2, int32_t alpha = 0) {
-            value = _mm_setr_epi32(c2, c1, c0, alpha);
-        }
-    };
+    using span = channel_lane_span<Lanes>;
     template <class Count>
     static span general(edge const& l, edge const& r, Count n) {
         __m128i left = _mm_srli_epi32(l.value, 16), right = _mm_srli_epi32(r.value, 16);
@@ -328,7 +351,7 @@ struct channel_lanes {
 
 // Direct gouraud colour with its three channels in one vector register: what
 // gouraud_direct_shade computes, byte 3 255.
-struct gouraud_direct_lanes : channel_lanes<3> {
+struct gouraud_direct_lanes : channel_lanes<3, true> {
     static constexpr bool constant = false;
     static constexpr kernel_detail::span_color vector_color = kernel_detail::span_color::gouraud;
     struct triangle {};
@@ -652,31 +675,18 @@ template <class K>
     }
 }
 
-// The rows [first, end) of one half, with the edges standing at row `first` already; leaves
-// them at row end - 1.
-template <class K>
-inline void draw_rows(triangle_target const& t, int32_t first, int32_t end, kernel_edge<K>& left,
-                      kernel_edge<K>& right, typename K::shade::triangle const& tri) {
-    using A = typename K::address;
-    typename A::row row = A::first_row(t, first);
-    uint32_t const width = uint32_t(t.width);
-    for (int32_t y = first;;) {
-        uint32_t l = fixed_integer_part(left.x.value);
-        uint32_t r = std::min<uint32_t>(fixed_integer_part(right.x.value), width);
-        if (l < r) draw_span<K>(t, row, y, l, r - l, left, right, tri);
-        if (++y == end) break;
-        left.step();
-        right.step();
-        A::next_row(row);
-    }
-}
-
 }  // namespace kernel_detail
 
 // Draws one triangle of a strip (vertices in strip order).
+//
+// Both halves are drawn by one row loop whose edges are local values (so that they stay in
+// registers): it starts in the first half that has rows in the buffer and, at the middle row,
+// keeps the long edge, starts the short edge afresh at the middle vertex and chooses left and
+// right again.
 template <class K>
 void fill_triangle(triangle_target const& t, kernel_vertex<K> const& v0, kernel_vertex<K> const& v1,
                    kernel_vertex<K> const& v2, typename K::shade::triangle const& tri) {
+    using A = typename K::address;
     kernel_vertex<K> const* v[3] = {&v0, &v1, &v2};
     vertex_order o = sort_by_y(v0.y, v1.y, v2.y);
     kernel_vertex<K> const& top = *v[o.top];
@@ -694,46 +704,60 @@ void fill_triangle(triangle_target const& t, kernel_vertex<K> const& v0, kernel_
     int64_t visible_begin = std::max<int64_t>(row0, 0);
     int64_t visible_end = std::min<int64_t>(row0 + h, t.height);
     if (visible_begin >= visible_end) return;
+    int64_t const mid_row = row0 + h1;
 
-    // The walker of steppers.h's edge selection, its edges left uninitialized until set up.
+    // The walker of steppers.h's edge selection; the row loop takes its left and right edges.
     struct {
         kernel_edge<K> short_edge, long_edge;
         kernel_edge<K>* left_edge;
         kernel_edge<K>* right_edge;
     } w;
     w.long_edge.init(top, bottom, h);
-    int64_t at = row0;  // the row at which the long edge stands
-
-    if (h1 > 0) {
+    // The row at which the loop turns to the lower half (never reached when it starts there).
+    int32_t lower_half_row = int32_t(visible_end);
+    if (h1 > 0 && visible_begin < mid_row) {
         w.short_edge.init(top, mid, h1);
         select_edges_by_step(w);
-        int64_t begin = std::max(at, visible_begin);
-        int64_t end = std::min(row0 + h1, visible_end);
-        if (begin < end) {
-            int32_t skip = int32_t(begin - at);
-            if (skip) {
-                w.long_edge.advance(skip);
-                w.short_edge.advance(skip);
-            }
-            kernel_detail::draw_rows<K>(t, int32_t(begin), int32_t(end), *w.left_edge, *w.right_edge, tri);
-            // draw_rows leaves the edges at the last row drawn
-            at = end - 1;
-        }
-        if (row0 + h1 >= visible_end) return;
-        w.long_edge.advance(int32_t(row0 + h1 - at));
-        at = row0 + h1;
-    }
-    if (h2 > 0) {
-        w.short_edge.init(mid, bottom, h2);
-        select_edges_by_x(w);
-        int64_t begin = std::max(at, visible_begin);
-        int64_t end = visible_end;
-        int32_t skip = int32_t(begin - at);
-        if (skip) {
+        if (int32_t skip = int32_t(visible_begin - row0)) {
             w.long_edge.advance(skip);
             w.short_edge.advance(skip);
         }
-        kernel_detail::draw_rows<K>(t, int32_t(begin), int32_t(end), *w.left_edge, *w.right_edge, tri);
+        if (mid_row < visible_end) lower_half_row = int32_t(mid_row);
+    } else {
+        // No row of the upper half in the buffer: the long edge moves to the middle row.
+        if (h1 > 0) w.long_edge.advance(h1);
+        w.short_edge.init(mid, bottom, h2);
+        select_edges_by_x(w);
+        if (int32_t skip = int32_t(visible_begin - mid_row)) {
+            w.long_edge.advance(skip);
+            w.short_edge.advance(skip);
+        }
+    }
+    kernel_edge<K> left = *w.left_edge, right = *w.right_edge;
+
+    int32_t y = int32_t(visible_begin);
+    int32_t const end = int32_t(visible_end);
+    uint32_t const width = uint32_t(t.width);
+    typename A::row row = A::first_row(t, y);
+    for (;;) {
+        uint32_t l = fixed_integer_part(left.x.value);
+        uint32_t r = std::min<uint32_t>(fixed_integer_part(right.x.value), width);
+        if (l < r) kernel_detail::draw_span<K>(t, row, y, l, r - l, left, right, tri);
+        if (++y == end) break;
+        left.step();
+        right.step();
+        A::next_row(row);
+        if (y == lower_half_row) {
+            if (w.left_edge == &w.long_edge) {
+                w.long_edge = left;
+            } else {
+                w.long_edge = right;
+            }
+            w.short_edge.init(mid, bottom, h2);
+            select_edges_by_x(w);
+            left = *w.left_edge;
+            right = *w.right_edge;
+        }
     }
 }
 

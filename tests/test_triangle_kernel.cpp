@@ -174,6 +174,28 @@ TEST(TriangleKernel, GouraudLanesWriteWhatTheScalarChannelsWrite) {
     compare_paths<no_depth, blended_gouraud_lanes, blended_gouraud_shade>(10);
 }
 
+#if KVRV_SSE2_SPANS
+TEST(TriangleKernel, FloatLaneDivisionIsTheIntegerDivision) {
+    // Every step of byte-valued lanes, d << 16 for d of -255 to 255, over counts up to 2^16 and
+    // a few far larger, and the largest magnitudes the division promises.
+    std::vector<int32_t> counts;
+    for (int32_t n = 1; n <= 65536; ++n) counts.push_back(n);
+    for (int32_t n : {65537, 99991, 1 << 20, (1 << 24) - 1, 1 << 24, (1 << 24) + 1, 123456789, INT32_MAX}) counts.push_back(n);
+    for (int32_t n : counts)
+        for (int32_t d = -255; d <= 255; d += 4) {
+            int32_t const a[4] = {d * 65536, (d + 1) * 65536, (d + 2) * 65536, d + 3 == 256 ? (1 << 24) - 1 : (d + 3) * 65536};
+            alignas(16) int32_t q[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(q),
+                            divide_small_lanes(_mm_setr_epi32(a[0], a[1], a[2], a[3]), n));
+            for (int k = 0; k < 4; ++k) {
+                if (q[k] != a[k] / n) {
+                    FAIL() << a[k] << " / " << n << ": " << q[k];
+                }
+            }
+        }
+}
+#endif
+
 TEST(TriangleKernel, VertexOrderIsAStableSortByY) {
     // Every order of three y values among {0, 1} and {0, 1, 2}: the order is sorted, and equal
     // values keep their strip order.
