@@ -194,18 +194,22 @@ struct depth_walker {
 };
 
 // Upper half: the edge with the smaller x step is left; on equal steps the short edge.
+constexpr bool long_edge_left_by_step(stepper const& long_x, stepper const& short_x) { return long_x.step < short_x.step; }
+
 template <class Walker>
 constexpr void select_edges_by_step(Walker& w) {
-    bool long_left = edge_x(w.long_edge).step < edge_x(w.short_edge).step;
+    bool long_left = long_edge_left_by_step(edge_x(w.long_edge), edge_x(w.short_edge));
     w.left_edge = long_left ? &w.long_edge : &w.short_edge;
     w.right_edge = long_left ? &w.short_edge : &w.long_edge;
 }
 
 // Lower half, with the short edge set up from middle to last and both edges advanced to the
 // half's first row: the edge with the smaller current x is left; on equal x the long edge.
+constexpr bool short_edge_left_by_x(stepper const& short_x, stepper const& long_x) { return short_x.value < long_x.value; }
+
 template <class Walker>
 constexpr void select_edges_by_x(Walker& w) {
-    bool short_left = edge_x(w.short_edge).value < edge_x(w.long_edge).value;
+    bool short_left = short_edge_left_by_x(edge_x(w.short_edge), edge_x(w.long_edge));
     w.left_edge = short_left ? &w.short_edge : &w.long_edge;
     w.right_edge = short_left ? &w.long_edge : &w.short_edge;
 }

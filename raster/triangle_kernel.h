@@ -49,7 +49,8 @@
 // 0 to far; every depth family (strips, partial triangles, masked, mapped) takes its vertex
 // depths from here.
 constexpr int32_t vertex_depth(int32_t z, int32_t depth_offset) {
-    return clamp_depth(int64_t(z) + depth_offset);
+    int64_t const depth = int64_t(z) + depth_offset;
+    return uint64_t(depth) <= 0xFFFF ? int32_t(depth) : clamp_depth(depth);
 }
 
 // The order (top, middle, bottom) of the vertices 0, 1, 2 with the y values a, b, c: a stable
@@ -254,7 +255,7 @@ inline __m128i advanced_lanes(__m128i value, __m128i increment, int32_t k) {
     _mm_store_si128(reinterpret_cast<__m128i*>(s), increment);
     // Rebuilt from registers: a vector load of the scalar stores would wait for them.
     return _mm_setr_epi32(wrap::add(v[0], wrap::mul(k, s[0])), wrap::add(v[1], wrap::mul(k, s[1])),
-                          wrap::add(v[2], wrap::mul(k, s[2])), Lanes == 4 ? wrap::add(v[3], wrap::mul(k, s[3])) : 0);
+                          wrap::add(v[2], wrap::mul(k, s[2])), Lanes == 4 ? wrap::add(v[3], wrap::mul(k, s[3])) : v[3]);
 }
 
 // The span of channel_lanes (the same for lanes of any values).
@@ -277,11 +278,16 @@ struct channel_lane_span {
         _mm_store_si128(reinterpret_cast<__m128i*>(s), increment);
         return stepper{v[3], s[3]};
     }
-    void set_channels(int32_t c0, int32_t c1, int32_t c2, int32_t alpha = 0) { value = _mm_setr_epi32(c2, c1, c0, alpha); }
+    // Lane 3 takes the alpha given (Lanes = 4); three lanes keep their lane 3.
+    void set_channels(int32_t c0, int32_t c1, int32_t c2, int32_t alpha = 0) {
+        int32_t const lane3 = Lanes == 4 ? alpha : _mm_cvtsi128_si32(_mm_shuffle_epi32(value, 3));
+        value = _mm_setr_epi32(c2, c1, c0, lane3);
+    }
 };
 
 // Colour channels of 16.16 in the lanes of one vector register: lane k holds the channel of
-// colour byte k (bytes 0, 1, 2, and with Lanes = 4 byte 3; an unused lane 3 stays meaningless).
+// colour byte k (bytes 0, 1, 2, and with Lanes = 4 byte 3; with three lanes, lane 3 holds 255
+// from the vertices on, which every rule keeps, so that bytes_of gives byte 3 = 255).
 // Every lane is set up, stepped, started per span and read by the rules of gouraud_direct_shade's
 // channels (the same values, steps, wrapping sums and shifts); only the work is done for all
 // lanes at once, which is most of a small triangle's shading work.
@@ -300,8 +306,8 @@ struct channel_lanes {
     };
     static vertex vertex_of(ZT_RGB32 color) {
         __m128i zero = _mm_setzero_si128();
-        uint32_t const bytes_used = Lanes == 4 ? 0xFFFFFFFFu : 0x00FFFFFFu;
-        __m128i bytes = _mm_cvtsi32_si128(int32_t(color.word() & bytes_used));
+        uint32_t const byte3 = Lanes == 4 ? 0 : 0xFF000000u;
+        __m128i bytes = _mm_cvtsi32_si128(int32_t(color.word() | byte3));
         return vertex{_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero)};
     }
     // fixed_step(d, n, 16) of each lane: shifts for 1, 2, 4 and 8, a division otherwise. Count
@@ -340,9 +346,11 @@ struct channel_lanes {
     static span second(edge const& l, edge const& r) {
         return span{_mm_srli_epi32(_mm_add_epi32(l.value, r.value), 1), _mm_setzero_si128()};
     }
-    // Bits 16 to 23 of each lane, packed into bytes 0 to 3 of a word.
+    // Bits 16 to 23 of each lane, packed into bytes 0 to 3 of a word (byte values need no
+    // masking: their integer parts are bits 16 to 23 alone).
     static uint32_t bytes_of(span const& s) {
-        __m128i bytes = _mm_and_si128(_mm_srli_epi32(s.value, 16), _mm_set1_epi32(0xFF));
+        __m128i bytes = _mm_srli_epi32(s.value, 16);
+        if constexpr (!ByteValues) bytes = _mm_and_si128(bytes, _mm_set1_epi32(0xFF));
         bytes = _mm_packs_epi32(bytes, bytes);
         bytes = _mm_packus_epi16(bytes, bytes);
         return uint32_t(_mm_cvtsi128_si32(bytes));
@@ -356,7 +364,7 @@ struct gouraud_direct_lanes : channel_lanes<3, true> {
     static constexpr kernel_detail::span_color vector_color = kernel_detail::span_color::gouraud;
     struct triangle {};
     static uint32_t color(span const& s, triangle const&, uint32_t const*, int32_t) {
-        return bytes_of(s) | 0xFF000000u;
+        return bytes_of(s);
     }
 };
 #else
@@ -423,15 +431,19 @@ struct row_table_address {
         return c;
     }
     // Stores a pixel: with depth only when its depth is at most the stored one, and then the
-    // depth too; a failing pixel writes nothing.
+    // depth too; a failing pixel changes nothing. Without a branch on the test, whose outcome
+    // follows the scene and is often mispredicted: a failing pixel writes its own depth and
+    // colour back (as the four-pixel path does).
     template <class Depth>
     static void store(cursor& c, Pixel value, typename Depth::span const& ds) {
         if constexpr (Depth::enabled) {
             uint16_t d = ds.depth();
             if (d > *c.depth) return;
             *c.depth = d;
+            *c.color = value;
+        } else {
+            *c.color = value;
         }
-        *c.color = value;
     }
     // n pixels of one value from the cursor rightwards (solid constant spans without depth).
     static void fill(cursor const& c, uint32_t n, Pixel value) {
@@ -533,11 +545,23 @@ constexpr stepper& edge_x(kernel_edge<K>& edge) {
     return edge.x;
 }
 
-// A kernel vertex from an integer point; the depth input is vertex_depth of its z.
+// Sets v to the kernel vertex of an integer point; the depth input is vertex_depth of its z.
+// Field by field, in place: a vertex built aside and copied in whole would be read back in
+// wider loads than its fields were written with, which waits for the writes to land.
+template <class K>
+void set_kernel_vertex(kernel_vertex<K>& v, triangle_target const& t, ZT_DCI_Point const& p,
+                       typename K::shade::vertex const& shade) {
+    v.x = wrap::sub(p.x, t.origin_x);
+    v.y = p.y;
+    if constexpr (K::depth::enabled) v.depth.z = vertex_depth(p.z, t.depth_offset);
+    v.shade = shade;
+}
+
+// The kernel vertex of an integer point.
 template <class K>
 kernel_vertex<K> make_kernel_vertex(triangle_target const& t, ZT_DCI_Point const& p, typename K::shade::vertex shade) {
-    kernel_vertex<K> v{wrap::sub(p.x, t.origin_x), p.y, {}, shade};
-    if constexpr (K::depth::enabled) v.depth.z = vertex_depth(p.z, t.depth_offset);
+    kernel_vertex<K> v{};
+    set_kernel_vertex<K>(v, t, p, shade);
     return v;
 }
 
@@ -677,15 +701,31 @@ template <class K>
 
 }  // namespace kernel_detail
 
-// Draws one triangle of a strip (vertices in strip order).
+// An edge of a triangle set up from its upper vertex over its rows. An edge between vertices
+// of equal y (no rows) is left as it is: no row reads it. It depends on its two vertices only,
+// so two triangles of a strip that share two points share the edge.
+template <class K>
+[[gnu::always_inline]] inline void init_edge_between(kernel_edge<K>& e, kernel_vertex<K> const& p,
+                                                     kernel_vertex<K> const& q) {
+    int64_t const rows = int64_t(q.y) - p.y;
+    if (rows > 0) {
+        if (rows <= INT32_MAX) e.init(p, q, int32_t(rows));
+    } else if (rows < 0) {
+        if (rows >= -int64_t(INT32_MAX)) e.init(q, p, int32_t(-rows));
+    }
+}
+
+// Draws one triangle of a strip (vertices in strip order), with its three edges: edge k joins
+// the two vertices other than vertex k, set up by init_edge_between.
 //
 // Both halves are drawn by one row loop whose edges are local values (so that they stay in
 // registers): it starts in the first half that has rows in the buffer and, at the middle row,
-// keeps the long edge, starts the short edge afresh at the middle vertex and chooses left and
-// right again.
+// keeps the long edge, takes the lower half's short edge and chooses left and right again.
 template <class K>
-void fill_triangle(triangle_target const& t, kernel_vertex<K> const& v0, kernel_vertex<K> const& v1,
-                   kernel_vertex<K> const& v2, typename K::shade::triangle const& tri) {
+[[gnu::always_inline]] inline void fill_triangle_with_edges(triangle_target const& t, kernel_vertex<K> const& v0,
+                                                            kernel_vertex<K> const& v1, kernel_vertex<K> const& v2,
+                                                            kernel_edge<K> const* const (&edges)[3],
+                                                            typename K::shade::triangle const& tri) {
     using A = typename K::address;
     kernel_vertex<K> const* v[3] = {&v0, &v1, &v2};
     vertex_order o = sort_by_y(v0.y, v1.y, v2.y);
@@ -697,7 +737,6 @@ void fill_triangle(triangle_target const& t, kernel_vertex<K> const& v0, kernel_
     if (height <= 0 || height > INT32_MAX) return;
     int32_t h = int32_t(height);
     int32_t h1 = int32_t(int64_t(mid.y) - top.y);
-    int32_t h2 = h - h1;
 
     // Rows of the triangle in buffer rows, and the part of them inside the buffer.
     int64_t row0 = int64_t(top.y) - t.origin_y;
@@ -706,58 +745,143 @@ void fill_triangle(triangle_target const& t, kernel_vertex<K> const& v0, kernel_
     if (visible_begin >= visible_end) return;
     int64_t const mid_row = row0 + h1;
 
-    // The walker of steppers.h's edge selection; the row loop takes its left and right edges.
-    struct {
-        kernel_edge<K> short_edge, long_edge;
-        kernel_edge<K>* left_edge;
-        kernel_edge<K>* right_edge;
-    } w;
-    w.long_edge.init(top, bottom, h);
-    // The row at which the loop turns to the lower half (never reached when it starts there).
-    int32_t lower_half_row = int32_t(visible_end);
+    // The long edge (top to bottom), the upper half's short edge (top to middle) and the lower
+    // half's (middle to bottom).
+    kernel_edge<K> const& long_edge = *edges[o.middle];
+    kernel_edge<K> const& lower_edge = *edges[o.top];
+    kernel_edge<K> left, right;
+    bool long_left;
+    // The row at which the loop turns to the lower half (the end when it starts there).
+    int32_t half_end = int32_t(visible_end);
     if (h1 > 0 && visible_begin < mid_row) {
-        w.short_edge.init(top, mid, h1);
-        select_edges_by_step(w);
+        kernel_edge<K> const& upper_edge = *edges[o.bottom];
+        long_left = long_edge_left_by_step(long_edge.x, upper_edge.x);
+        left = long_left ? long_edge : upper_edge;
+        right = long_left ? upper_edge : long_edge;
         if (int32_t skip = int32_t(visible_begin - row0)) {
-            w.long_edge.advance(skip);
-            w.short_edge.advance(skip);
+            left.advance(skip);
+            right.advance(skip);
         }
-        if (mid_row < visible_end) lower_half_row = int32_t(mid_row);
+        if (mid_row < visible_end) half_end = int32_t(mid_row);
     } else {
         // No row of the upper half in the buffer: the long edge moves to the middle row.
-        if (h1 > 0) w.long_edge.advance(h1);
-        w.short_edge.init(mid, bottom, h2);
-        select_edges_by_x(w);
+        kernel_edge<K> long_at_middle = long_edge;
+        if (h1 > 0) long_at_middle.advance(h1);
+        long_left = !short_edge_left_by_x(lower_edge.x, long_at_middle.x);
+        left = long_left ? long_at_middle : lower_edge;
+        right = long_left ? lower_edge : long_at_middle;
         if (int32_t skip = int32_t(visible_begin - mid_row)) {
-            w.long_edge.advance(skip);
-            w.short_edge.advance(skip);
+            left.advance(skip);
+            right.advance(skip);
         }
     }
-    kernel_edge<K> left = *w.left_edge, right = *w.right_edge;
 
     int32_t y = int32_t(visible_begin);
     int32_t const end = int32_t(visible_end);
     uint32_t const width = uint32_t(t.width);
     typename A::row row = A::first_row(t, y);
     for (;;) {
-        uint32_t l = fixed_integer_part(left.x.value);
-        uint32_t r = std::min<uint32_t>(fixed_integer_part(right.x.value), width);
-        if (l < r) kernel_detail::draw_span<K>(t, row, y, l, r - l, left, right, tri);
-        if (++y == end) break;
-        left.step();
-        right.step();
-        A::next_row(row);
-        if (y == lower_half_row) {
-            if (w.left_edge == &w.long_edge) {
-                w.long_edge = left;
-            } else {
-                w.long_edge = right;
-            }
-            w.short_edge.init(mid, bottom, h2);
-            select_edges_by_x(w);
-            left = *w.left_edge;
-            right = *w.right_edge;
+        for (;;) {
+            uint32_t l = fixed_integer_part(left.x.value);
+            uint32_t r = std::min<uint32_t>(fixed_integer_part(right.x.value), width);
+            if (l < r) kernel_detail::draw_span<K>(t, row, y, l, r - l, left, right, tri);
+            if (++y == half_end) break;
+            left.step();
+            right.step();
+            A::next_row(row);
         }
+        if (y == end) return;
+        // The middle row: the long edge goes on, the lower short edge comes in beside it.
+        A::next_row(row);
+        half_end = end;
+        if (long_left) {
+            left.step();
+            long_left = !short_edge_left_by_x(lower_edge.x, left.x);
+            if (long_left) {
+                right = lower_edge;
+            } else {
+                right = left;
+                left = lower_edge;
+            }
+        } else {
+            right.step();
+            long_left = !short_edge_left_by_x(lower_edge.x, right.x);
+            if (long_left) {
+                left = right;
+                right = lower_edge;
+            } else {
+                left = lower_edge;
+            }
+        }
+    }
+}
+
+// Draws one triangle (vertices in strip order), setting up its edges.
+template <class K>
+[[gnu::noinline]] void fill_triangle(triangle_target const& t, kernel_vertex<K> const& v0, kernel_vertex<K> const& v1,
+                   kernel_vertex<K> const& v2, typename K::shade::triangle const& tri) {
+    kernel_edge<K> e[3];
+    init_edge_between(e[0], v1, v2);
+    init_edge_between(e[1], v0, v2);
+    init_edge_between(e[2], v0, v1);
+    kernel_edge<K> const* const edges[3] = {&e[0], &e[1], &e[2]};
+    fill_triangle_with_edges<K>(t, v0, v1, v2, edges, tri);
+}
+
+// A strip's last three vertices and the edges between them, in strip order: vertex[0..2] are the
+// triangle's points i, i + 1, i + 2, and edge[k] joins the two vertices other than vertex[k].
+// Moving on to triangle i + 1 rotates the slots by one: the edge of points i + 1 and i + 2,
+// opposite point i, becomes the one opposite the new point i + 3.
+template <class K>
+struct strip_slots {
+    kernel_vertex<K>* vertex[3];
+    kernel_edge<K>* edge[3];
+    void rotate() {
+        kernel_vertex<K>* const v = vertex[0];
+        vertex[0] = vertex[1];
+        vertex[1] = vertex[2];
+        vertex[2] = v;
+        kernel_edge<K>* const e = edge[0];
+        edge[0] = edge[1];
+        edge[1] = edge[2];
+        edge[2] = e;
+    }
+};
+
+// Draws the triangle of the slots' vertices, setting up its edges: the edge of its first two
+// points, which it shares with the triangle before, only when that one did not (shared_ready
+// false).
+template <class K>
+[[gnu::noinline]] void fill_strip_triangle(triangle_target const& t, strip_slots<K> const& slots, bool shared_ready,
+                                           typename K::shade::triangle const& tri) {
+    kernel_vertex<K> const &v0 = *slots.vertex[0], &v1 = *slots.vertex[1], &v2 = *slots.vertex[2];
+    if (!shared_ready) init_edge_between(*slots.edge[2], v0, v1);
+    init_edge_between(*slots.edge[0], v1, v2);
+    init_edge_between(*slots.edge[1], v0, v2);
+    kernel_edge<K> const* const edges[3] = {slots.edge[0], slots.edge[1], slots.edge[2]};
+    fill_triangle_with_edges<K>(t, v0, v1, v2, edges, tri);
+}
+
+// The triangles of a strip, triangle i of the points i, i + 1, i + 2 (set_vertex(v, j) sets v
+// to the kernel vertex of point j): drawn_here(i) says whether the kernel draws triangle i,
+// which it does with the shade triangle shade_of(i). Consecutive triangles share the edge of
+// two points, so that a triangle sets up two edges, not three.
+template <class K, class SetVertex, class DrawnHere, class ShadeOf>
+void fill_strip(triangle_target const& t, int32_t count, SetVertex set_vertex, DrawnHere drawn_here,
+                ShadeOf shade_of) {
+    if (count < 3) return;
+    kernel_vertex<K> vertices[3];
+    kernel_edge<K> edges[3];
+    strip_slots<K> slots{{&vertices[0], &vertices[1], &vertices[2]}, {&edges[0], &edges[1], &edges[2]}};
+    set_vertex(vertices[0], 0);
+    set_vertex(vertices[1], 1);
+    bool shared_ready = false;  // the edge of the next triangle's first two points
+    for (int32_t i = 0; i + 2 < count; ++i) {
+        set_vertex(*slots.vertex[2], i + 2);
+        bool const drawn = drawn_here(i);
+        if (drawn) fill_strip_triangle<K>(t, slots, shared_ready, shade_of(i));
+        shared_ready = drawn;
+        slots.rotate();
     }
 }
 
@@ -787,15 +911,10 @@ constexpr bool strip_colors_given(ZT_RGB32 const* colors) { return colors != nul
 template <class K, class ColorOf>
 void fill_colorized_strip(triangle_target const& t, int32_t count, ZT_DCI_Point const* points,
                           ZT_RGB32 const* colors, bool single, ColorOf color_of) {
-    if (count < 3 || !strip_colors_given(colors)) return;
-    kernel_vertex<K> a = make_kernel_vertex<K>(t, points[0], {});
-    kernel_vertex<K> b = make_kernel_vertex<K>(t, points[1], {});
-    for (int32_t i = 0; i + 2 < count; ++i) {
-        kernel_vertex<K> c = make_kernel_vertex<K>(t, points[i + 2], {});
-        fill_triangle<K>(t, a, b, c, color_of(single ? colors[0] : colors[i]));
-        a = b;
-        b = c;
-    }
+    if (!strip_colors_given(colors)) return;
+    fill_strip<K>(
+        t, count, [&](kernel_vertex<K>& v, int32_t j) { set_kernel_vertex<K>(v, t, points[j], {}); },
+        [](int32_t) { return true; }, [&](int32_t i) { return color_of(single ? colors[0] : colors[i]); });
 }
 
 // The shade vertex of a colour; a shade whose vertices depend on what the strip's triangles
@@ -816,20 +935,17 @@ template <class K, near_flat_rule Rule, class Flat>
 void fill_gouraud_strip(triangle_target const& t, int32_t count, ZT_DCI_Point const* points,
                         ZT_RGB32 const* colors, Flat flat, typename K::shade::triangle const& shared = {}) {
     using S = typename K::shade;
-    if (count < 3 || !strip_colors_given(colors)) return;
-    auto vertex = [&](int32_t j) { return make_kernel_vertex<K>(t, points[j], shade_vertex_of<S>(shared, colors[j])); };
-    kernel_vertex<K> a = vertex(0), b = vertex(1);
-    for (int32_t i = 0; i + 2 < count; ++i) {
-        kernel_vertex<K> c = vertex(i + 2);
-        if (near_flat<Rule>(colors[i], colors[i + 1], colors[i + 2])) {
-            KVRV_DEBUG_COUNT("near_flat");
-            flat(i);
-        } else {
-            fill_triangle<K>(t, a, b, c, shared);
-        }
-        a = b;
-        b = c;
-    }
+    if (!strip_colors_given(colors)) return;
+    auto set_vertex = [&](kernel_vertex<K>& v, int32_t j) {
+        set_kernel_vertex<K>(v, t, points[j], shade_vertex_of<S>(shared, colors[j]));
+    };
+    auto drawn_here = [&](int32_t i) {
+        if (!near_flat<Rule>(colors[i], colors[i + 1], colors[i + 2])) return true;
+        KVRV_DEBUG_COUNT("near_flat");
+        flat(i);
+        return false;
+    };
+    fill_strip<K>(t, count, set_vertex, drawn_here, [&](int32_t) -> typename S::triangle const& { return shared; });
 }
 
 // Calls f.template operator()<Pattern>() with the pattern policy of a fill: solid_face, or
