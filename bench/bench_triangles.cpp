@@ -1,6 +1,7 @@
 // Direct-colour strips: full-window strips per shading mode, with and without depth, strips of
-// 16 gouraud depth-tested triangles of 2 to 2048 pixels, alpha-blended gouraud strips with depth
-// and textured strips with depth (pixels 0: the full window), at 1024 by 768.
+// 16 gouraud depth-tested triangles of 2 to 2048 pixels (axis-aligned, and rotated in the depth
+// layers of the peer comparison), alpha-blended gouraud strips with depth and textured strips
+// with depth (pixels 0: the full window), at 1024 by 768.
 #include <benchmark/benchmark.h>
 
 #include "bench/triangle_workloads.h"
@@ -48,6 +49,11 @@ void BM_full_window(benchmark::State& state) {
 
 void BM_strip16_gouraud_depth(benchmark::State& state) {
     run(state, small_triangle_strips(width, height, int32_t(state.range(0))), shading::gouraud, true);
+}
+
+// The peer comparison's strips: rotated, in three depth layers.
+void BM_rotated_strips_gouraud_depth(benchmark::State& state) {
+    run(state, rotated_strip_layers(width, height, int32_t(state.range(0))), shading::gouraud, true);
 }
 
 // Alpha-blended gouraud strips with depth: the workload's colours with alphas from 40 to 239.
@@ -105,5 +111,6 @@ BENCHMARK(BM_full_window)
     ->ArgNames({"shading", "depth"})
     ->ArgsProduct({{int(shading::flat), int(shading::colorized), int(shading::gouraud)}, {0, 1}});
 BENCHMARK(BM_strip16_gouraud_depth)->ArgName("pixels")->Arg(2)->Arg(8)->Arg(32)->Arg(128)->Arg(512)->Arg(2048);
+BENCHMARK(BM_rotated_strips_gouraud_depth)->ArgName("pixels")->Arg(8)->Arg(32)->Arg(128);
 
 BENCHMARK_MAIN();
