@@ -16,33 +16,30 @@ namespace {
 // clip mask, depth within range).
 
 struct dot_position {
-    uint32_t x;  // buffer column
-    uint32_t y;  // buffer row
+    size_t x;  // buffer column
+    size_t y;  // buffer row
 };
 
-// The buffer position of a device point, or false when it lies outside the buffer. Buffer
-// coordinates wrap, as the triangle kernel's columns do, and are read unsigned, so a dot lands
-// inside the buffer or nowhere whatever the point. The test is exact for every point while the
-// window's far edges (origin plus size) are int32_t coordinates: only a window reaching beyond
-// them could meet a wrapped difference below its size.
+// The buffer position of a device point, or false when it lies outside the buffer: the
+// differences are exact in 64 bits, and read unsigned a negative one lies beyond the width
+// (which is positive while a buffer is ready).
 [[gnu::always_inline]] inline bool buffer_position(ZT_Software_Renderer const& r, ZT_DCI_Point const& p,
                                                    dot_position& out) {
-    uint32_t x = uint32_t(p.x) - uint32_t(r.origin_x), y = uint32_t(p.y) - uint32_t(r.origin_y);
-    if (x >= uint32_t(r.window_width) || y >= uint32_t(r.window_height)) return false;
-    out = dot_position{x, y};
+    int64_t const x = int64_t(p.x) - r.origin_x, y = int64_t(p.y) - r.origin_y;
+    if (uint64_t(x) >= uint32_t(r.window_width) || uint64_t(y) >= uint32_t(r.window_height)) return false;
+    out = dot_position{size_t(x), size_t(y)};
     return true;
 }
 
 // Whether the rendition's clip mask lets the pixel be drawn: yes without a mask, no when the
 // mask could not be built, else its bit.
 bool mask_allows(ZT_Software_Renderer& r, ZT_Rendition const& rendition, dot_position at) {
-    if (handle_is_null(rendition->clip->clip_region)) return true;  // the common case, without a call
     switch (find_or_build_mask_by_handle(r.mask_cache, rendition->clip->clip_region, r.window_width, r.window_height)) {
     case mask_lookup::no_mask: return true;
     case mask_lookup::mask_failed: return false;
     case mask_lookup::mask_ready: break;
     }
-    mask_position bit = mask_iterator_plus(mask_row_start(*r.mask_cache->head, int32_t(at.y)), at.x);
+    mask_position bit = mask_iterator_plus(mask_row_start(*r.mask_cache->head, int32_t(at.y)), std::ptrdiff_t(at.x));
     return !mask_bit_set(bit.byte, bit.bit);
 }
 
@@ -52,76 +49,104 @@ uint32_t* direct_pixel(ZT_Software_Renderer const& r, dot_position at) {
 
 uint8_t* mapped_pixel(ZT_Software_Renderer const& r, dot_position at) { return r.color_image->rows_up[at.y] + at.x; }
 
-// Whether the clip mask lets the pixel be drawn; without a mask cache there is no mask to look
-// up.
-[[gnu::always_inline]] inline bool unmasked(ZT_Software_Renderer& r, ZT_Rendition const& rendition, dot_position at) {
-    return !r.mask_cache || mask_allows(r, rendition, at);
+uint16_t* depth_pixel(ZT_Software_Renderer const& r, dot_position at) {
+    return reinterpret_cast<uint16_t*>(r.depth_image->rows_up[at.y]) + at.x;
 }
 
-// Where an unmasked-case dot lands: false when it draws nothing (no colour buffer, outside the
-// buffer, or kept out by the rendition's clip mask).
-[[gnu::always_inline]] inline bool masked_dot_position(ZT_Software_Renderer& r, ZT_Rendition const& rendition,
-                                                       ZT_DCI_Point const& point, dot_position& at) {
-    return r.color_buffer_ready && buffer_position(r, point, at) && unmasked(r, rendition, at);
-}
+// Whether the rendition may have a clip mask to consult: it names a complex clip region (the
+// mask lookup then answers whether the renderer holds a mask for it).
+bool clip_mask_possible(ZT_Rendition const& rendition) { return !handle_is_null(rendition->clip->clip_region); }
 
-// Where a depth-tested dot lands: false when it draws nothing (a buffer missing, outside the
-// buffer, hidden, or kept out by the rendition's clip mask). The depth test comes first (equal
-// depth passes), then the mask bit; a passing dot has stored its depth, a failing one leaves
-// colour and depth as they were.
-[[gnu::always_inline]] inline bool depth_dot_position(ZT_Software_Renderer& r, ZT_Rendition const& rendition,
-                                                      ZT_DCI_Point const& point, dot_position& at) {
+// Where a depth-tested dot lands and its depth, when it passes the depth test (equal depth
+// passes); false when it draws nothing (a buffer missing, outside the buffer, or hidden).
+[[gnu::always_inline]] inline bool depth_dot_passes(ZT_Software_Renderer const& r, ZT_DCI_Point const& point,
+                                                    dot_position& at, uint16_t& depth) {
     if (!r.color_buffer_ready || !r.depth_buffer_ready || !buffer_position(r, point, at)) return false;
-    uint16_t* stored = reinterpret_cast<uint16_t*>(r.depth_image->rows_up[at.y]) + at.x;
     // clamp_depth, with the depths already in range on the short path
-    uint16_t depth = uint16_t(uint32_t(point.z) <= 0xFFFF ? point.z : clamp_depth(point.z));
-    if (depth > *stored || !unmasked(r, rendition, at)) return false;
-    *stored = depth;
-    return true;
+    depth = uint16_t(uint32_t(point.z) <= 0xFFFF ? point.z : clamp_depth(point.z));
+    return depth <= *depth_pixel(r, at);
 }
 
-}  // namespace
-
-void draw_dci_dot_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* point,
-                         ZT_RGB32 const* color) {
-    ZT_Software_Renderer& r = *software_renderer(renderer);
-    dot_position at;
-    if (!masked_dot_position(r, rendition, *point, at)) return;
+// The colour of the direct dots: the given colour, or the rendition's, all four bytes.
+[[gnu::always_inline]] inline void write_direct_dot(ZT_Software_Renderer const& r, ZT_Rendition const& rendition,
+                                                   dot_position at, ZT_RGB32 const* color) {
     *direct_pixel(r, at) = (color ? *color : rendition->color->color).word();
 }
 
-void draw_dci_dot_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* point,
-                         ZT_RGB32 const* color) {
-    ZT_Software_Renderer& r = *software_renderer(renderer);
-    dot_position at;
-    if (!masked_dot_position(r, rendition, *point, at)) return;
+// The colour of the mapped dots without depth: the dithered cube index of the colour given, or
+// the rendition's colour index through the merge rule.
+[[gnu::always_inline]] inline void write_mapped_dot(ZT_Software_Renderer const& r, ZT_Rendition const& rendition,
+                                                   dot_position at, ZT_RGB32 const* color) {
     uint8_t* pixel = mapped_pixel(r, at);
     *pixel = color ? dithered_cube_index(r.color_cube, *color, int32_t(at.y), pixel)
                    : merge_mapped_index(r, *pixel, uint8_t(rendition->color->color_index), rendition);
 }
 
-void draw_dci_dot_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* point,
-                               ZT_RGB32 const* color) {
-    if (!rendition->clip->hidden_surface) {
-        draw_dci_dot_direct(renderer, rendition, point, color);
-        return;
-    }
-    ZT_Software_Renderer& r = *software_renderer(renderer);
-    dot_position at;
-    if (!depth_dot_position(r, rendition, *point, at)) return;
-    *direct_pixel(r, at) = (color ? *color : rendition->color->color).word();
-}
-
-// Without a colour the rendition's colour index is written as it is: no merge rule here.
-void draw_dci_dot_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* point,
-                               ZT_RGB32 const* color) {
-    if (!rendition->clip->hidden_surface) {
-        draw_dci_dot_mapped(renderer, rendition, point, color);
-        return;
-    }
-    ZT_Software_Renderer& r = *software_renderer(renderer);
-    dot_position at;
-    if (!depth_dot_position(r, rendition, *point, at)) return;
+// The colour of the mapped depth dots: the dithered cube index of the colour given, or the
+// rendition's colour index written as it is (no merge rule here).
+[[gnu::always_inline]] inline void write_mapped_depth_dot(ZT_Software_Renderer const& r, ZT_Rendition const& rendition,
+                                                         dot_position at, ZT_RGB32 const* color) {
     uint8_t* pixel = mapped_pixel(r, at);
     *pixel = color ? dithered_cube_index(r.color_cube, *color, int32_t(at.y), pixel) : uint8_t(rendition->color->color_index);
+}
+
+// A dot drawn through the rendition's clip mask: the mask bit decides, and only a dot it lets
+// through is written (WithDepth: a dot that has passed the depth test, which then stores its
+// depth too). Out of line and called last, so that the common path without a mask keeps no
+// registers for it.
+template <auto Write, bool WithDepth>
+[[gnu::noinline]] void dot_through_mask(ZT_Software_Renderer& r, ZT_Rendition const& rendition, size_t x, size_t y,
+                                        uint16_t depth, ZT_RGB32 const* color) {
+    dot_position const at{x, y};
+    if (!mask_allows(r, rendition, at)) return;
+    if constexpr (WithDepth) *depth_pixel(r, at) = depth;
+    Write(r, rendition, at, color);
+}
+
+// A dot without depth: nothing without a colour buffer or outside it; then the mask bit.
+template <auto Write>
+[[gnu::always_inline]] inline void draw_dot(ZT_Software_Renderer& r, ZT_Rendition const& rendition,
+                                            ZT_DCI_Point const& point, ZT_RGB32 const* color) {
+    dot_position at;
+    if (!r.color_buffer_ready || !buffer_position(r, point, at)) return;
+    if (clip_mask_possible(rendition)) return dot_through_mask<Write, false>(r, rendition, at.x, at.y, 0, color);
+    Write(r, rendition, at, color);
+}
+
+// A depth-tested dot: the depth test first, then the mask bit; a dot that fails either leaves
+// colour and depth as they were.
+template <auto Write>
+[[gnu::always_inline]] inline void draw_depth_dot(ZT_Software_Renderer& r, ZT_Rendition const& rendition,
+                                                  ZT_DCI_Point const& point, ZT_RGB32 const* color) {
+    dot_position at;
+    uint16_t depth;
+    if (!depth_dot_passes(r, point, at, depth)) return;
+    if (clip_mask_possible(rendition)) return dot_through_mask<Write, true>(r, rendition, at.x, at.y, depth, color);
+    *depth_pixel(r, at) = depth;
+    Write(r, rendition, at, color);
+}
+
+}  // namespace
+
+// The depth dots with the hidden-surface flag off jump to these whole.
+[[gnu::noinline]] void draw_dci_dot_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* point,
+                         ZT_RGB32 const* color) {
+    draw_dot<write_direct_dot>(*software_renderer(renderer), rendition, *point, color);
+}
+
+[[gnu::noinline]] void draw_dci_dot_mapped(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
+                                           ZT_DCI_Point const* point, ZT_RGB32 const* color) {
+    draw_dot<write_mapped_dot>(*software_renderer(renderer), rendition, *point, color);
+}
+
+void draw_dci_dot_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* point,
+                               ZT_RGB32 const* color) {
+    if (!rendition->clip->hidden_surface) return draw_dci_dot_direct(renderer, rendition, point, color);
+    draw_depth_dot<write_direct_dot>(*software_renderer(renderer), rendition, *point, color);
+}
+
+void draw_dci_dot_mapped_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, ZT_DCI_Point const* point,
+                               ZT_RGB32 const* color) {
+    if (!rendition->clip->hidden_surface) return draw_dci_dot_mapped(renderer, rendition, point, color);
+    draw_depth_dot<write_mapped_depth_dot>(*software_renderer(renderer), rendition, *point, color);
 }
