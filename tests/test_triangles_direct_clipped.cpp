@@ -480,6 +480,27 @@ TEST(ClippedStripRouting, AStripWhollyInsideReachesTheDciStripUnchanged) {
         EXPECT_EQ(slot_calls[0].single, f.colorized);
         EXPECT_TRUE(untouched(frame, host));  // the recorder drew nothing
     }
+    // A disabled slot that still holds a function, or an empty one: the family's DCI strip
+    // draws the strip, and the slot's function is never called.
+    for (auto const& f : families) {
+        if (f.which != C) continue;
+        for (bool stale : {true, false}) {
+            SCOPED_TRACE(testing::Message() << f.name << (stale ? " disabled slot" : " empty slot"));
+            test_host host(C, width, height), whole(C, width, height);
+            prepare(host);
+            prepare(whole);
+            ZT_Renderer_Data owner{nullptr};
+            host.actions().draw_dci_colorized_polytriangle = {&owner, stale ? record_colorized : nullptr, 0};
+            host.actions().draw_dci_gouraud_polytriangle = {&owner, stale ? record_gouraud : nullptr, 0};
+            slot_calls.clear();
+            f.clipped(host, points, colors, false);
+            EXPECT_TRUE(slot_calls.empty());
+            f.whole(whole, points, colors, false);
+            EXPECT_FALSE(untouched(frame, host));
+            EXPECT_EQ(host.color_snapshot(), whole.color_snapshot());
+            EXPECT_EQ(host.depth_snapshot(), whole.depth_snapshot());
+        }
+    }
     // Every entry: the same pixels as the DCI strip, by the whole-strip path.
     for (auto const& f : families) {
         SCOPED_TRACE(f.name);

@@ -15,30 +15,41 @@ ZT_RGB32 rgb(uint32_t word) { return ZT_RGB32::from_word(word); }
 
 using dc_call = std::function<void(test_host&, int32_t count, ZT_Point const*, ZT_RGB32 const*)>;
 
+using dci_call = std::function<void(test_host&, int32_t count, ZT_DCI_Point const*, ZT_RGB32 const*)>;
+
 struct dc_entry {
     char const* name;
     action_case which;
     char const* host_routine;
     dc_call call;
+    dci_call twin;  // the DCI routine it rounds its points for
 };
 
 std::vector<dc_entry> const dc_entries{
     {"dc colorized", A, "ZD_Standard_Draw_DC_Colorized_Polytriangle",
-     [](test_host& h, int32_t n, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_colorized_polytriangle_direct(h.renderer, h.rendition, n, p, c, false); }},
+     [](test_host& h, int32_t n, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_colorized_polytriangle_direct(h.renderer, h.rendition, n, p, c, false); },
+     [](test_host& h, int32_t n, ZT_DCI_Point const* p, ZT_RGB32 const* c) { draw_dci_colorized_polytriangle_direct(h.renderer, h.rendition, n, p, c, false); }},
     {"dc gouraud", A, "ZD_Standard_Draw_DC_Gouraud_Polytriangle",
-     [](test_host& h, int32_t n, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_gouraud_polytriangle_direct(h.renderer, h.rendition, n, p, c); }},
+     [](test_host& h, int32_t n, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_gouraud_polytriangle_direct(h.renderer, h.rendition, n, p, c); },
+     [](test_host& h, int32_t n, ZT_DCI_Point const* p, ZT_RGB32 const* c) { draw_dci_gouraud_polytriangle_direct(h.renderer, h.rendition, n, p, c); }},
     {"dc colorized blend", A_BLEND, "ZD_Standard_Draw_DC_Colorized_Polytriangle",
-     [](test_host& h, int32_t n, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_colorized_polytriangle_direct_blend(h.renderer, h.rendition, n, p, c, false); }},
+     [](test_host& h, int32_t n, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_colorized_polytriangle_direct_blend(h.renderer, h.rendition, n, p, c, false); },
+     [](test_host& h, int32_t n, ZT_DCI_Point const* p, ZT_RGB32 const* c) { draw_dci_colorized_polytriangle_direct_blend(h.renderer, h.rendition, n, p, c, false); }},
     {"dc gouraud blend", A_BLEND, "ZD_Standard_Draw_DC_Gouraud_Polytriangle",
-     [](test_host& h, int32_t n, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_gouraud_polytriangle_direct_blend(h.renderer, h.rendition, n, p, c); }},
+     [](test_host& h, int32_t n, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_gouraud_polytriangle_direct_blend(h.renderer, h.rendition, n, p, c); },
+     [](test_host& h, int32_t n, ZT_DCI_Point const* p, ZT_RGB32 const* c) { draw_dci_gouraud_polytriangle_direct_blend(h.renderer, h.rendition, n, p, c); }},
     {"dc colorized depth", C, "ZD_Standard_Draw_DC_Colorized_Polytriangle",
-     [](test_host& h, int32_t n, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_colorized_polytriangle_direct_depth(h.renderer, h.rendition, n, p, c, false); }},
+     [](test_host& h, int32_t n, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_colorized_polytriangle_direct_depth(h.renderer, h.rendition, n, p, c, false); },
+     [](test_host& h, int32_t n, ZT_DCI_Point const* p, ZT_RGB32 const* c) { draw_dci_colorized_polytriangle_direct_depth(h.renderer, h.rendition, n, p, c, false); }},
     {"dc gouraud depth", C, "ZD_Standard_Draw_DC_Gouraud_Polytriangle",
-     [](test_host& h, int32_t n, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_gouraud_polytriangle_direct_depth(h.renderer, h.rendition, n, p, c); }},
+     [](test_host& h, int32_t n, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_gouraud_polytriangle_direct_depth(h.renderer, h.rendition, n, p, c); },
+     [](test_host& h, int32_t n, ZT_DCI_Point const* p, ZT_RGB32 const* c) { draw_dci_gouraud_polytriangle_direct_depth(h.renderer, h.rendition, n, p, c); }},
     {"dc colorized blend depth", C_BLEND, "ZD_Standard_Draw_DC_Colorized_Polytriangle",
-     [](test_host& h, int32_t n, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_colorized_polytriangle_direct_blend_depth(h.renderer, h.rendition, n, p, c, false); }},
+     [](test_host& h, int32_t n, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_colorized_polytriangle_direct_blend_depth(h.renderer, h.rendition, n, p, c, false); },
+     [](test_host& h, int32_t n, ZT_DCI_Point const* p, ZT_RGB32 const* c) { draw_dci_colorized_polytriangle_direct_blend_depth(h.renderer, h.rendition, n, p, c, false); }},
     {"dc gouraud blend depth", C_BLEND, "ZD_Standard_Draw_DC_Gouraud_Polytriangle",
-     [](test_host& h, int32_t n, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_gouraud_polytriangle_direct_blend_depth(h.renderer, h.rendition, n, p, c); }},
+     [](test_host& h, int32_t n, ZT_Point const* p, ZT_RGB32 const* c) { draw_dc_gouraud_polytriangle_direct_blend_depth(h.renderer, h.rendition, n, p, c); },
+     [](test_host& h, int32_t n, ZT_DCI_Point const* p, ZT_RGB32 const* c) { draw_dci_gouraud_polytriangle_direct_blend_depth(h.renderer, h.rendition, n, p, c); }},
 };
 
 std::vector<ZT_RGB32> colors_of(size_t n) {
@@ -72,6 +83,32 @@ TEST(DirectDcEntries, RoundFloatPointsAsTheirDciTwinsWouldBeGiven) {
     std::vector<ZT_Point> floats{{0, 0, 99.5f}, {5, 0, 99.5f}, {0, 5, 99.5f}};
     draw_dc_colorized_polytriangle_direct_depth(dc.renderer, dc.rendition, 3, floats.data(), colors_of(1).data(), true);
     EXPECT_EQ(dc.depth(1, 1), 100);
+}
+
+TEST(DirectDcEntries, DrawThroughTheirDciRoutine) {
+    // With the hidden-surface flag set: the same strip given in float points to the DC entry
+    // and in integer points to its DCI routine leaves both buffers alike (translucent colours,
+    // so an entry that drew unblended would differ).
+    std::vector<ZT_Point> floats{{0, 0, 40}, {7, 1, 900}, {1, 6, 300}, {6, 7, 20}};
+    std::vector<ZT_DCI_Point> ints{{0, 0, 40}, {7, 1, 900}, {1, 6, 300}, {6, 7, 20}};
+    auto colors = colors_of(4);
+    for (ZT_RGB32& c : colors) c.b3 = 100;
+    for (auto const& e : dc_entries) {
+        SCOPED_TRACE(e.name);
+        test_host dc(e.which, 8, 8), dci(e.which, 8, 8);
+        for (test_host* h : {&dc, &dci}) {
+            h->clip().hidden_surface = 1;
+            h->fill_pixels(0x11223344);
+            if (h->renderer->depth_image) h->fill_depths(0xFFFF);
+        }
+        e.call(dc, 4, floats.data(), colors.data());
+        e.twin(dci, 4, ints.data(), colors.data());
+        EXPECT_EQ(dc.color_snapshot(), dci.color_snapshot());
+        if (dc.renderer->depth_image) {
+            EXPECT_EQ(dc.depth_snapshot(), dci.depth_snapshot());
+        }
+        EXPECT_GT(drawn_pixels(dc, 0x11223344), 0u);
+    }
 }
 
 TEST(DirectDcEntries, UndrawablePatternsGoToTheHostBeforeAnyOtherTest) {
@@ -151,7 +188,7 @@ TEST(DirectDcEntries, SixtyFourPointsStayOnTheStackAndMoreTakeTheHeap) {
     }
 }
 
-TEST(DirectFlatEntries, DrawEveryTriangleInTheFaceColourThroughTheColorizedAction) {
+TEST(DirectFlatEntries, DrawInTheFaceColourAndHandUndrawablePatternsToTheirOwnRoutine) {
     std::vector<ZT_DCI_Point> ints{{0, 0, 0}, {6, 0, 0}, {0, 6, 0}, {6, 6, 0}};
     std::vector<ZT_Point> floats{{0, 0, 0}, {6, 0, 0}, {0, 6, 0}, {6, 6, 0}};
     struct Case {
@@ -177,29 +214,53 @@ TEST(DirectFlatEntries, DrawEveryTriangleInTheFaceColourThroughTheColorizedActio
         c.call(host);
         for (uint32_t p : host.color_snapshot()) ASSERT_EQ(p, 0x5A010203u);
     }
-    // What they hand on: the colorized routine of the same kind, with single set.
+    // A pattern the module cannot draw: the flat routine of the entry's own point kind, with
+    // the entry's own arguments, and nothing else.
     struct Routed {
         char const* name;
         action_case which;
         std::function<void(test_host&)> call;
         char const* routine;
-    } const routed[] = {
-        {"dci blend pattern 75", A_BLEND, [&](test_host& h) { h.face().pattern = 75; draw_dci_polytriangle_direct_blend(h.renderer, h.rendition, 4, ints.data()); }, "ZD_Standard_Draw_DCI_Colorized_Polytriangle"},
-        {"dc blend depth pattern 75", C_BLEND, [&](test_host& h) { h.face().pattern = 75; draw_dc_polytriangle_direct_blend_depth(h.renderer, h.rendition, 4, floats.data()); }, "ZD_Standard_Draw_DC_Colorized_Polytriangle"},
-        {"2d depth blend pattern 75", C_BLEND, [&](test_host& h) { h.face().pattern = 75; draw_2d_polytriangle_direct_depth_blend(h.renderer, h.rendition, 4, floats.data()); }, "ZD_Standard_Draw_2D_Colorized_Polytriangle"},
-        {"2di pattern 75", A, [&](test_host& h) { h.face().pattern = 75; draw_2di_polytriangle_direct(h.renderer, h.rendition, 4, ints.data()); }, "ZD_Standard_Draw_2DI_Colorized_Polytriangle"},
-        {"dci pattern 75", A, [&](test_host& h) { h.face().pattern = 75; draw_dci_polytriangle_direct(h.renderer, h.rendition, 4, ints.data()); }, "ZD_Standard_Draw_DCI_Colorized_Polytriangle"},
+        bool integer;
+    };
+    auto int_call = [&](ZT_Polytriangle_DCI_Action f) {
+        return [&, f](test_host& h) { f(h.renderer, h.rendition, 4, ints.data()); };
+    };
+    auto float_call = [&](ZT_Polytriangle_2D_Action f) {
+        return [&, f](test_host& h) { f(h.renderer, h.rendition, 4, floats.data()); };
+    };
+    Routed const routed[] = {
+        {"2d", A, float_call(draw_2d_polytriangle_direct), "ZD_Standard_Draw_2D_Polytriangle", false},
+        {"2d blend", A_BLEND, float_call(draw_2d_polytriangle_direct_blend), "ZD_Standard_Draw_2D_Polytriangle", false},
+        {"2d depth", C, float_call(draw_2d_polytriangle_direct_depth), "ZD_Standard_Draw_2D_Polytriangle", false},
+        {"2d depth blend", C_BLEND, float_call(draw_2d_polytriangle_direct_depth_blend), "ZD_Standard_Draw_2D_Polytriangle", false},
+        {"2di", A, int_call(draw_2di_polytriangle_direct), "ZD_Standard_Draw_2DI_Polytriangle", true},
+        {"2di blend", A_BLEND, int_call(draw_2di_polytriangle_direct_blend), "ZD_Standard_Draw_2DI_Polytriangle", true},
+        {"2di depth", C, int_call(draw_2di_polytriangle_direct_depth), "ZD_Standard_Draw_2DI_Polytriangle", true},
+        {"2di depth blend", C_BLEND, int_call(draw_2di_polytriangle_direct_depth_blend), "ZD_Standard_Draw_2DI_Polytriangle", true},
+        {"dc", A, float_call(draw_dc_polytriangle_direct), "ZD_Standard_Draw_DC_Polytriangle", false},
+        {"dc blend", A_BLEND, float_call(draw_dc_polytriangle_direct_blend), "ZD_Standard_Draw_DC_Polytriangle", false},
+        {"dc depth", C, float_call(draw_dc_polytriangle_direct_depth), "ZD_Standard_Draw_DC_Polytriangle", false},
+        {"dc blend depth", C_BLEND, float_call(draw_dc_polytriangle_direct_blend_depth), "ZD_Standard_Draw_DC_Polytriangle", false},
+        {"dci", A, int_call(draw_dci_polytriangle_direct), "ZD_Standard_Draw_DCI_Polytriangle", true},
+        {"dci blend", A_BLEND, int_call(draw_dci_polytriangle_direct_blend), "ZD_Standard_Draw_DCI_Polytriangle", true},
+        {"dci depth", C, int_call(draw_dci_polytriangle_direct_depth), "ZD_Standard_Draw_DCI_Polytriangle", true},
+        {"dci blend depth", C_BLEND, int_call(draw_dci_polytriangle_direct_blend_depth), "ZD_Standard_Draw_DCI_Polytriangle", true},
     };
     for (auto const& r : routed) {
         SCOPED_TRACE(r.name);
         test_host host(r.which, 6, 6);
         host.clip().hidden_surface = 1;
+        host.face().pattern = 75;
         zorvav_clear_journal();
         r.call(host);
         auto journal = zorvav_journal();
-        ASSERT_FALSE(journal.empty());
-        EXPECT_EQ(journal.back().action, r.routine);
-        EXPECT_TRUE(journal.back().single);
-        EXPECT_EQ(journal.back().count, 4);
+        ASSERT_EQ(journal.size(), 1u);
+        EXPECT_EQ(journal[0].action, r.routine);
+        EXPECT_EQ(journal[0].renderer, host.renderer);
+        EXPECT_EQ(journal[0].rendition, host.rendition.body.get());
+        EXPECT_EQ(journal[0].count, 4);
+        EXPECT_EQ(journal[0].points, r.integer ? static_cast<void const*>(ints.data()) : floats.data());
+        EXPECT_EQ(journal[0].colors, nullptr);
     }
 }

@@ -3,6 +3,7 @@
 // raster/clipped_strips.h.
 #include "triangles_direct/clipped_direct.h"
 
+#include "raster/action_slots.h"
 #include "triangles_direct/clipped_kernels.h"
 
 namespace {
@@ -40,12 +41,6 @@ clipped_family<ZT_Gouraud_DCI_Action> const gouraud_direct_depth_masked{
     draw_dci_gouraud_polytriangle_direct_depth_masked, fill_clipped_colorized_triangle_direct_depth_masked,
     fill_clipped_patterned_colorized_triangle_direct_depth_masked, fill_clipped_gouraud_triangle_direct_depth_masked,
     fill_clipped_patterned_gouraud_triangle_direct_depth_masked};
-
-// A DCI action slot of the renderer, called with its owner (nothing when the slot is empty).
-template <class F, class... Args>
-void call_slot(ZT_Action_Slot<F> const& slot, Args... args) {
-    if (slot.function) slot.function(slot.owner, args...);
-}
 
 }  // namespace
 
@@ -163,8 +158,9 @@ void draw_2di_gouraud_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Renditi
 // ---- 2DI entries with depth (case C)
 //
 // A strip wholly inside goes to whatever the renderer's DCI slot of the same kind holds, called
-// with the slot's owner; inside runs go to the depth strips directly. Without a depth buffer
-// (its image could not be had) nothing is drawn, as by the depth strips.
+// with the slot's owner, when the slot is enabled and holds a function, and else to the depth
+// strip itself; inside runs go to the depth strips directly. Without a depth buffer (its image
+// could not be had) nothing is drawn, as by the depth strips.
 
 void draw_2di_colorized_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition,
                                                   int32_t count, ZT_DCI_Point const* points, ZT_RGB32 const* colors,
@@ -177,7 +173,8 @@ void draw_2di_colorized_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT
         return;
     ZT_Software_Renderer const& r = *software_renderer(renderer);
     draw_colorized_clipped(colorized_direct_depth, renderer, rendition, count, points, colors, single, [&] {
-        call_slot(r.actions.draw_dci_colorized_polytriangle, rendition, count, points, colors, single);
+        call_action_slot(r.actions.draw_dci_colorized_polytriangle, renderer,
+                         draw_dci_colorized_polytriangle_direct_depth, rendition, count, points, colors, single);
     });
 }
 
@@ -189,7 +186,8 @@ void draw_2di_gouraud_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_R
         return;
     ZT_Software_Renderer const& r = *software_renderer(renderer);
     draw_gouraud_clipped(gouraud_direct_depth, renderer, rendition, count, points, colors, [&] {
-        call_slot(r.actions.draw_dci_gouraud_polytriangle, rendition, count, points, colors);
+        call_action_slot(r.actions.draw_dci_gouraud_polytriangle, renderer, draw_dci_gouraud_polytriangle_direct_depth,
+                         rendition, count, points, colors);
     });
 }
 

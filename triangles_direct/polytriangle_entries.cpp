@@ -12,10 +12,13 @@
 
 namespace {
 
-// A flat strip: the colorized action of the same point kind and case, with the rendition's
-// face colour serving every triangle. That action makes every test.
-template <auto Colorized, class Point>
+// A flat strip: a pattern the module cannot draw goes to the flat standard routine of the
+// entry's point kind (Host) with the entry's own arguments; otherwise the colorized action of
+// the same point kind and case, with the rendition's face colour serving every triangle, which
+// makes every other test.
+template <auto Host, auto Colorized, class Point>
 void draw_in_face_color(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, Point const* points) {
+    if (drawn_by_host<Host>(renderer, rendition, count, points)) return;
     ZT_RGB32 color = rendition->color->color;
     Colorized(renderer, rendition, count, points, &color, true);
 }
@@ -25,67 +28,83 @@ void draw_in_face_color(ZT_Renderer_Data* renderer, ZT_Rendition const& renditio
 // ---- flat entries
 
 void draw_2d_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
-    draw_in_face_color<draw_2d_colorized_polytriangle_direct>(renderer, rendition, count, points);
+    draw_in_face_color<ZD_Standard_Draw_2D_Polytriangle, draw_2d_colorized_polytriangle_direct>(
+        renderer, rendition, count, points);
 }
 
 void draw_2d_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
-    draw_in_face_color<draw_2d_colorized_polytriangle_direct_blend>(renderer, rendition, count, points);
+    draw_in_face_color<ZD_Standard_Draw_2D_Polytriangle, draw_2d_colorized_polytriangle_direct_blend>(
+        renderer, rendition, count, points);
 }
 
 void draw_2d_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
-    draw_in_face_color<draw_2d_colorized_polytriangle_direct_depth>(renderer, rendition, count, points);
+    draw_in_face_color<ZD_Standard_Draw_2D_Polytriangle, draw_2d_colorized_polytriangle_direct_depth>(
+        renderer, rendition, count, points);
 }
 
 void draw_2di_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
-    draw_in_face_color<draw_2di_colorized_polytriangle_direct>(renderer, rendition, count, points);
+    draw_in_face_color<ZD_Standard_Draw_2DI_Polytriangle, draw_2di_colorized_polytriangle_direct>(
+        renderer, rendition, count, points);
 }
 
 void draw_2di_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
-    draw_in_face_color<draw_2di_colorized_polytriangle_direct_blend>(renderer, rendition, count, points);
+    draw_in_face_color<ZD_Standard_Draw_2DI_Polytriangle, draw_2di_colorized_polytriangle_direct_blend>(
+        renderer, rendition, count, points);
 }
 
 void draw_2di_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
-    draw_in_face_color<draw_2di_colorized_polytriangle_direct_depth>(renderer, rendition, count, points);
+    draw_in_face_color<ZD_Standard_Draw_2DI_Polytriangle, draw_2di_colorized_polytriangle_direct_depth>(
+        renderer, rendition, count, points);
 }
 
 void draw_dc_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
-    draw_in_face_color<draw_dc_colorized_polytriangle_direct>(renderer, rendition, count, points);
+    draw_in_face_color<ZD_Standard_Draw_DC_Polytriangle, draw_dc_colorized_polytriangle_direct>(
+        renderer, rendition, count, points);
 }
 
 void draw_dc_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
-    draw_in_face_color<draw_dc_colorized_polytriangle_direct_blend>(renderer, rendition, count, points);
+    draw_in_face_color<ZD_Standard_Draw_DC_Polytriangle, draw_dc_colorized_polytriangle_direct_blend>(
+        renderer, rendition, count, points);
 }
 
 void draw_dc_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
-    draw_in_face_color<draw_dc_colorized_polytriangle_direct_depth>(renderer, rendition, count, points);
+    draw_in_face_color<ZD_Standard_Draw_DC_Polytriangle, draw_dc_colorized_polytriangle_direct_depth>(
+        renderer, rendition, count, points);
 }
 
 void draw_dci_polytriangle_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
-    draw_in_face_color<draw_dci_colorized_polytriangle_direct>(renderer, rendition, count, points);
+    draw_in_face_color<ZD_Standard_Draw_DCI_Polytriangle, draw_dci_colorized_polytriangle_direct>(
+        renderer, rendition, count, points);
 }
 
 void draw_dci_polytriangle_direct_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
-    draw_in_face_color<draw_dci_colorized_polytriangle_direct_blend>(renderer, rendition, count, points);
+    draw_in_face_color<ZD_Standard_Draw_DCI_Polytriangle, draw_dci_colorized_polytriangle_direct_blend>(
+        renderer, rendition, count, points);
 }
 
 void draw_dci_polytriangle_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
-    draw_in_face_color<draw_dci_colorized_polytriangle_direct_depth>(renderer, rendition, count, points);
+    draw_in_face_color<ZD_Standard_Draw_DCI_Polytriangle, draw_dci_colorized_polytriangle_direct_depth>(
+        renderer, rendition, count, points);
 }
 
 void draw_2d_polytriangle_direct_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
-    draw_in_face_color<draw_2d_colorized_polytriangle_direct_depth_blend>(renderer, rendition, count, points);
+    draw_in_face_color<ZD_Standard_Draw_2D_Polytriangle, draw_2d_colorized_polytriangle_direct_depth_blend>(
+        renderer, rendition, count, points);
 }
 
 void draw_2di_polytriangle_direct_depth_blend(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
-    draw_in_face_color<draw_2di_colorized_polytriangle_direct_depth_blend>(renderer, rendition, count, points);
+    draw_in_face_color<ZD_Standard_Draw_2DI_Polytriangle, draw_2di_colorized_polytriangle_direct_depth_blend>(
+        renderer, rendition, count, points);
 }
 
 void draw_dc_polytriangle_direct_blend_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_Point const* points) {
-    draw_in_face_color<draw_dc_colorized_polytriangle_direct_blend_depth>(renderer, rendition, count, points);
+    draw_in_face_color<ZD_Standard_Draw_DC_Polytriangle, draw_dc_colorized_polytriangle_direct_blend_depth>(
+        renderer, rendition, count, points);
 }
 
 void draw_dci_polytriangle_direct_blend_depth(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count, ZT_DCI_Point const* points) {
-    draw_in_face_color<draw_dci_colorized_polytriangle_direct_blend_depth>(renderer, rendition, count, points);
+    draw_in_face_color<ZD_Standard_Draw_DCI_Polytriangle, draw_dci_colorized_polytriangle_direct_blend_depth>(
+        renderer, rendition, count, points);
 }
 
 // ---- DC entries
