@@ -209,6 +209,8 @@ TEST(FacePattern, PixelsFollowTheBitmapItsOriginAndFlags) {
          "cccccccccccccccccccccccc\ncccccccccccccccccccccccc\ncccccccccccccccccccccccc\ncccccccccccccccccccccccc\n"},
         {"pattern 0 opaque: all contrast", {0, ZT_PATTERN_OPAQUE},
          "cccccccccccccccccccccccc\ncccccccccccccccccccccccc\ncccccccccccccccccccccccc\ncccccccccccccccccccccccc\n"},
+        {"pattern 0 inverted, not opaque: every pixel in the face colour", {0, ZT_PATTERN_INVERT},
+         "XXXXXXXXXXXXXXXXXXXXXXXX\nXXXXXXXXXXXXXXXXXXXXXXXX\nXXXXXXXXXXXXXXXXXXXXXXXX\nXXXXXXXXXXXXXXXXXXXXXXXX\n"},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);

@@ -106,6 +106,11 @@ TEST(DepthStrip, SolidTwoPixelSpansAverageTheEdgeAccumulators) {
         colorized(host, points, {rgb(0xFF000001)});
         EXPECT_EQ(host.depth(2, 2), patterned ? 50 : 49);
     }
+    // Each accumulator is halved before the sum: (L >>> 1) + (R >>> 1) gives 31302 at pixel
+    // (1, 1) of this triangle, where the halved sum (L + R) >>> 1 would give 31303.
+    depth_host host;
+    colorized(host, {{0, 0, 5199}, {2, 0, 59545}, {0, 20, 10982}}, {rgb(0xFF000001)});
+    EXPECT_EQ(host.depth(1, 1), 31302);
     // The halving rule on its own.
     depth_test_16::edge l{{10 * 0x8000 + 0x4000, 0}}, r{{13 * 0x8000 + 0x4000, 0}};
     EXPECT_EQ(depth_test_16::first(l).depth(), 10);

@@ -609,6 +609,36 @@ TEST(TexturedBlend, CrossingStripsDrawInsideTheClipRectangleWhatTheyDrawWhole) {
         }
 }
 
+TEST(TexturedStrip, TwoPixelSpansModulateTheirRightPixelByTheSumOfBothEdgesHalved) {
+    // The triangle (0, 0) (2, 0) (0, 1) is one two-pixel span: its left pixel takes the left
+    // edge's channel, its right one ((L + R) x t) >> 17 of both edges' channels, in either
+    // scale: black at the left vertex and white at the right give 127 there on a white texel.
+    // The blended family's alpha likewise: transparent to opaque gives a = 127.
+    struct Case {
+        char const* name;
+        ZT_RGB32 left, right;
+        uint32_t first, second;
+    } const cases[] = {
+        {"dci", {0, 0, 0, 255}, {255, 255, 255, 255}, 0xFF000000, 0xFF7F7F7F},
+        {"dci blend", {0, 0, 0, 255}, {255, 255, 255, 255}, 0xFF000000, 0xFF7F7F7F},
+        {"dci blend", {255, 255, 255, 0}, {255, 255, 255, 255}, background,
+         0xFF000000u | blend_color_bytes(background, 0xFFFFFF, 127)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << std::hex << c.left.word());
+        textured_host host(action_named(c.name).which);
+        host.texture->modulate_flag = 1;
+        host.fill_texels(0xFFFFFFFF);
+        textured_call call;
+        call.points = {{0, 0, 10}, {2, 0, 10}, {0, 1, 10}};
+        call.parameters.assign(3, ZT_Parameter{0.5f, 0.5f, 0});
+        call.colors = {c.left, c.right, c.left};
+        call.draw(host, action_named(c.name));
+        EXPECT_EQ(host.pixel(0, 0), c.first);
+        EXPECT_EQ(host.pixel(1, 0), c.second);
+    }
+}
+
 TEST(TexturedStrip, ChannelsFallingOverTallTrianglesStopAtZero) {
     // (0, 0) to (0, 1000) to (8, 1000), white at the top, a white texel: a falling channel's
     // edge steps carry it below its bottom vertex's value by up to a unit per row, and below
