@@ -16,13 +16,9 @@ int32_t positive_remainder(int64_t a, int32_t b) {
 
 }  // namespace
 
-bool face_pattern_goes_to_host(ZT_Rendition const& rendition) {
-    ZT_Face_Record const& face = *rendition->face;
-    if (face.pattern < 0 || face.pattern > face_pattern_user) return true;
-    return face.pattern == face_pattern_user && !drawable_user_pattern(face);
-}
+bool user_pattern_undrawable(ZT_Rendition const& rendition) { return !drawable_user_pattern(*rendition->face); }
 
-face_fill choose_face_fill(ZT_Rendition const& rendition, face_pattern& pattern) {
+face_fill choose_unsolid_face_fill(ZT_Rendition const& rendition, face_pattern& pattern) {
     ZT_Face_Record const& face = *rendition->face;
     ZT_Drawing_Mode_Record const& mode = *rendition->drawing_mode;
     bool invert = (mode.pattern_flags & ZT_PATTERN_INVERT) != 0;

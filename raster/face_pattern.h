@@ -13,11 +13,18 @@
 constexpr int32_t face_pattern_solid = 64;
 constexpr int32_t face_pattern_user = 74;
 
+// True when the user bitmap (pattern 74) is missing, without bits, or of zero or negative width
+// or height (its rows and columns are remainders of divisions by them).
+bool user_pattern_undrawable(ZT_Rendition const& rendition);
+
 // True when the host routine must draw the primitive: a pattern number above 74 or below 0, or
-// the user bitmap (74) missing, without bits, or of zero or negative width or height (its rows
-// and columns are remainders of divisions by them). Every entry makes this test where it
-// decides on the host routine, before anything else.
-bool face_pattern_goes_to_host(ZT_Rendition const& rendition);
+// the user bitmap (74) undrawable. Every entry makes this test where it decides on the host
+// routine, before anything else; inline, as the answer for the patterns 0 to 73 costs a compare.
+inline bool face_pattern_goes_to_host(ZT_Rendition const& rendition) {
+    int32_t const pattern = rendition->face->pattern;
+    if (uint32_t(pattern) < uint32_t(face_pattern_user)) return false;
+    return pattern != face_pattern_user || user_pattern_undrawable(rendition);
+}
 
 // That test as an entry makes it first: for an undrawable pattern the host routine Host draws
 // the call with the entry's own arguments. True when the host has drawn it.
@@ -47,9 +54,16 @@ struct face_pattern {
     int32_t origin_y = 0;
 };
 
+// choose_face_fill for the fills other than the solid one.
+face_fill choose_unsolid_face_fill(ZT_Rendition const& rendition, face_pattern& pattern);
+
 // The fill of a rendition for which face_pattern_goes_to_host is false; for a patterned fill
-// also the bitmap and its flags.
-face_fill choose_face_fill(ZT_Rendition const& rendition, face_pattern& pattern);
+// also the bitmap and its flags. The solid fill is answered inline.
+inline face_fill choose_face_fill(ZT_Rendition const& rendition, face_pattern& pattern) {
+    if (rendition->face->pattern == face_pattern_solid && !(rendition->drawing_mode->pattern_flags & ZT_PATTERN_INVERT))
+        return face_fill::solid;
+    return choose_unsolid_face_fill(rendition, pattern);
+}
 
 // The pattern along one span: the current bitmap row, column and byte. bit() is the pattern bit
 // of the current pixel; step() moves one pixel right, wrapping the column at the width and

@@ -179,12 +179,11 @@ bool mask_entry_matches(mask_entry const& entry, int32_t key, int32_t width, int
     return entry.key == key && image && image->width == width && image->height == height;
 }
 
-mask_lookup find_or_build_mask_by_handle(ZT_Handle<mask_cache> const& cache, ZT_Handle<ZT_Contour_Set_Data> const& region,
+mask_lookup find_or_build_mask_of_region(mask_cache& cache, ZT_Handle<ZT_Contour_Set_Data> const& region,
                                          int32_t width, int32_t height) {
-    if (handle_is_null(cache) || handle_is_null(region)) return mask_lookup::no_mask;
-    mask_entry const* head = cache->head;
+    mask_entry const* head = cache.head;
     if (head && mask_entry_matches(*head, region->serial_number, width, height)) return mask_lookup::mask_ready;
-    return find_or_build_mask(*cache, region, width, height);
+    return find_or_build_mask(cache, region, width, height);
 }
 
 // An entry of the region's key at another size is resized and rebuilt in place, so a key is

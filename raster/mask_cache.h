@@ -76,12 +76,19 @@ public:
 // so no pixel is known to be inside the region).
 enum class mask_lookup { no_mask, mask_ready, mask_failed };
 
+// find_or_build_mask_by_handle with a cache and a region.
+mask_lookup find_or_build_mask_of_region(mask_cache& cache, ZT_Handle<ZT_Contour_Set_Data> const& region,
+                                         int32_t width, int32_t height);
 // The lookup of the drawing actions: no_mask when the renderer holds no cache or the region
 // handle is empty; otherwise makes the region's mask at width by height the cache's head
 // (finding, building or rebuilding it). The common case, the head's region at the head's
-// size, changes nothing.
-mask_lookup find_or_build_mask_by_handle(ZT_Handle<mask_cache> const& cache, ZT_Handle<ZT_Contour_Set_Data> const& region,
-                                         int32_t width, int32_t height);
+// size, changes nothing. Inline, so that an action without a mask makes no call for it.
+inline mask_lookup find_or_build_mask_by_handle(ZT_Handle<mask_cache> const& cache,
+                                                ZT_Handle<ZT_Contour_Set_Data> const& region, int32_t width,
+                                                int32_t height) {
+    if (!cache.get() || !region.get()) return mask_lookup::no_mask;
+    return find_or_build_mask_of_region(*cache, region, width, height);
+}
 // The same without the empty-handle test and the head shortcut; region must hold a region.
 mask_lookup find_or_build_mask(mask_cache& cache, ZT_Handle<ZT_Contour_Set_Data> const& region, int32_t width,
                                int32_t height);

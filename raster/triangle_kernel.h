@@ -85,8 +85,41 @@ struct triangle_target {
 
 // The target of a call that draws into the renderer's colour buffer (and depth buffer when
 // with_depth); the caller has checked that the buffers it needs are ready.
-triangle_target make_triangle_target(ZT_Software_Renderer const& renderer, ZT_Rendition const& rendition,
-                                     bool with_depth, uint32_t contrast);
+inline triangle_target make_triangle_target(ZT_Software_Renderer const& renderer, ZT_Rendition const& rendition,
+                                            bool with_depth, uint32_t contrast) {
+    triangle_target t;
+    t.renderer = &renderer;
+    t.color_rows = renderer.color_image->rows_up;
+    t.width = renderer.color_image->width;
+    t.height = renderer.color_image->height;
+    if (with_depth) {
+        ZT_Shared_Image const& depth = *renderer.depth_image;
+        t.depth_rows = depth.rows_up;
+        // Both buffers have the window's size when ready; the smaller bounds both anyway.
+        t.width = std::min(t.width, depth.width);
+        t.height = std::min(t.height, depth.height);
+        t.depth_offset = rendition->face->depth_offset;
+    }
+    t.origin_x = renderer.origin_x;
+    t.origin_y = renderer.origin_y;
+    t.contrast = contrast;
+    return t;
+}
+
+// The fill of a strip call whose fall-back tests have passed, and its target (with the pattern
+// and the contrast colour: a word in the direct, an index in the mapped colour system).
+struct prepared_strip {
+    face_fill fill;
+    triangle_target target;
+};
+
+inline prepared_strip prepare_strip(ZT_Software_Renderer const& renderer, ZT_Rendition const& rendition,
+                                     bool with_depth, uint32_t contrast) {
+    // made in place: the target is large, and a copy of it is a good part of a call's cost
+    prepared_strip call{face_fill::solid, make_triangle_target(renderer, rendition, with_depth, contrast)};
+    call.fill = choose_face_fill(rendition, call.target.pattern);
+    return call;
+}
 
 // ---- depth policies
 

@@ -17,18 +17,10 @@ using direct_word = constant_shade<uint32_t>;
 // The shade of a colorized triangle: its colour word, all four bytes.
 inline direct_word::triangle direct_word_of(ZT_RGB32 color) { return {color.word()}; }
 
-// The fill of a direct strip call whose fall-back tests have passed, and its target (with the
-// pattern and the rendition's contrast colour).
-struct direct_strip_call {
-    face_fill fill;
-    triangle_target target;
-};
+using direct_strip_call = prepared_strip;
 
 inline direct_strip_call prepare_direct_strip(ZT_Software_Renderer const& renderer, ZT_Rendition const& rendition,
                                               bool with_depth) {
-    direct_strip_call call;
-    call.target = make_triangle_target(renderer, rendition, with_depth, rendition->color->contrast_color.word());
-    call.fill = choose_face_fill(rendition, call.target.pattern);
-    return call;
+    return prepare_strip(renderer, rendition, with_depth, rendition->color->contrast_color.word());
 }
 

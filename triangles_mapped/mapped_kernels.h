@@ -42,20 +42,11 @@ template <class Depth>
 using mapped_gouraud_shade_of =
     mapped_gouraud_lanes<Depth::enabled ? channel_span_rule::shifted_per_pixel : channel_span_rule::shifted_once_per_span>;
 
-// The fill of a mapped strip call whose fall-back tests have passed, and its target (with the
-// pattern and the rendition's contrast index).
-struct mapped_strip_call {
-    face_fill fill;
-    triangle_target target;
-};
+using mapped_strip_call = prepared_strip;
 
 inline mapped_strip_call prepare_mapped_strip(ZT_Software_Renderer const& renderer, ZT_Rendition const& rendition,
                                               bool with_depth) {
-    mapped_strip_call call;
-    call.target =
-        make_triangle_target(renderer, rendition, with_depth, uint8_t(rendition->color->contrast_index));
-    call.fill = choose_face_fill(rendition, call.target.pattern);
-    return call;
+    return prepare_strip(renderer, rendition, with_depth, uint8_t(rendition->color->contrast_index));
 }
 
 // What a strip needs of the renderer before it draws: three points, the colour buffer, the
