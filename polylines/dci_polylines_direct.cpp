@@ -13,9 +13,9 @@ namespace {
 
 using flat_walk = line_walker<row_target<uint32_t, false>, constant_line_shade<uint32_t>>;
 using flat_depth_walk = line_walker<row_target<uint32_t, true>, constant_line_shade<uint32_t>>;
-using gouraud_walk = line_walker<row_target<uint32_t, false>, gouraud_direct_line_shade>;
-using gouraud_depth_walk = line_walker<row_target<uint32_t, true>, gouraud_direct_line_shade>;
-using gouraud_masked_walk = line_walker<mask_target<uint32_t, false>, gouraud_direct_line_shade>;
+using gouraud_walk = line_walker<row_target<uint32_t, false>, gouraud_direct_line_lanes>;
+using gouraud_depth_walk = line_walker<row_target<uint32_t, true>, gouraud_direct_line_lanes>;
+using gouraud_masked_walk = line_walker<mask_target<uint32_t, false>, gouraud_direct_line_lanes>;
 
 // Segment i in colours[i], or in colours[0] throughout when single is set; the shade is left
 // with the last segment's colour.
@@ -35,7 +35,7 @@ constexpr uint32_t opaque_word(ZT_RGB32 c) { return c.word() | 0xFF000000u; }
 template <class Walk, class NearFlat>
 void draw_gouraud(typename Walk::target_type const& target, int32_t count, ZT_DCI_Point const* points,
                   ZT_RGB32 const* colors, NearFlat near_flat) {
-    gouraud_direct_line_shade shade;
+    gouraud_direct_line_lanes shade;
     stepper z;
     for (int32_t i = 0; i + 1 < count; ++i) {
         if (colors_close(colors[i], colors[i + 1])) {
@@ -133,9 +133,9 @@ void draw_dci_gouraud_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendi
             [&] { draw_dci_gouraud_polyline_direct_depth_masked(renderer, rendition, count, points, colors); }))
         return;
     row_target<uint32_t, true> target(r);
-    gouraud_direct_line_shade shade;
+    gouraud_direct_line_lanes shade;
     stepper z;
-    gouraud_depth_walk::walk_polyline(target, shade, z, count, points, [&](int32_t i, gouraud_direct_line_shade& s) {
+    gouraud_depth_walk::walk_polyline(target, shade, z, count, points, [&](int32_t i, gouraud_direct_line_lanes& s) {
         s.set(colors[i], colors[i + 1]);
     });
     ZT_DCI_Point const& last = points[count - 1];

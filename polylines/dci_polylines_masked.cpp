@@ -22,7 +22,7 @@ using merged_masked_walk = line_walker<mask_target<uint8_t, false>, merged_line_
 using direct_depth_masked_walk = line_walker<mask_target<uint32_t, true>, constant_line_shade<uint32_t>>;
 using mapped_depth_masked_walk = line_walker<mask_target<uint8_t, true>, constant_line_shade<uint8_t>>;
 using candidate_depth_masked_walk = line_walker<mask_target<uint8_t, true>, candidate_line_shade<cell_dither>>;
-using gouraud_direct_depth_masked_walk = line_walker<mask_target<uint32_t, true>, gouraud_direct_line_shade>;
+using gouraud_direct_depth_masked_walk = line_walker<mask_target<uint32_t, true>, gouraud_direct_line_lanes>;
 using gouraud_mapped_depth_masked_walk =
     line_walker<mask_target<uint8_t, true>, gouraud_mapped_line_shade<cell_dither>>;
 
@@ -118,11 +118,11 @@ void walk_dci_colorized_polyline_mapped_depth_masked(ZT_Renderer_Data* renderer,
 void walk_dci_gouraud_polyline_direct_depth_masked(ZT_Renderer_Data*, ZT_Rendition const&, int32_t count,
                                                    ZT_DCI_Point const* points, ZT_RGB32 const* colors,
                                                    mask_target<uint32_t, true> const& target) {
-    gouraud_direct_line_shade shade;
+    gouraud_direct_line_lanes shade;
     stepper z;
     gouraud_direct_depth_masked_walk::walk_polyline(
         target, shade, z, count, points,
-        [&](int32_t i, gouraud_direct_line_shade& s) { s.set(colors[i], colors[i + 1]); });
+        [&](int32_t i, gouraud_direct_line_lanes& s) { s.set(colors[i], colors[i + 1]); });
     gouraud_direct_depth_masked_walk::plot(target, shade, z, points[count - 1]);
 }
 

@@ -113,6 +113,34 @@ struct gouraud_direct_line_shade : line_channels {
     }
 };
 
+#if KVRV_SSE2_SPANS
+// Direct gouraud with its three channels in the lanes of one vector register, as the triangle
+// kernel's gouraud_direct_lanes hold them: every lane starts, steps and reads by the rules of
+// gouraud_direct_line_shade's channels (the same values, steps and wrapping sums), lane 3 holds
+// 255 for byte 3. A segment of no pixels keeps its raw difference as its step, as the channel
+// steppers do.
+struct gouraud_direct_line_lanes {
+    static constexpr bool constant = false;
+    using lanes = gouraud_direct_lanes;
+    __m128i from = _mm_setzero_si128(), to = _mm_setzero_si128();
+    __m128i value = _mm_setzero_si128(), increment = _mm_setzero_si128();
+    void set(ZT_RGB32 a, ZT_RGB32 b) {
+        from = lanes::vertex_of(a).c;
+        to = lanes::vertex_of(b).c;
+    }
+    void begin(int32_t n) {
+        value = _mm_add_epi32(_mm_slli_epi32(from, 16), lanes::half());
+        __m128i const d = _mm_sub_epi32(to, from);
+        increment = n == 0 ? d : lanes::lane_steps(d, n);
+    }
+    void step() { value = _mm_add_epi32(value, increment); }
+    void advance(int32_t n) { value = advanced_lanes<3>(value, increment, n); }
+    uint32_t color(uint32_t const*, int32_t, int32_t) const { return lanes::bytes_of(lanes::span{value, increment}); }
+};
+#else
+using gouraud_direct_line_lanes = gouraud_direct_line_shade;
+#endif
+
 // Mapped gouraud: the channel values byte x level scale, dithered per channel.
 template <class Dither>
 struct gouraud_mapped_line_shade : line_channels {

@@ -237,17 +237,21 @@ struct line_walker {
     // Runs body(shade, z) on local copies of the interpolants and copies them back: the build
     // lets every pixel store alias any memory, so steppers reached through references would be
     // reloaded and stored again at every pixel. The segment walk is inlined into walk() so that
-    // the copies live in registers. The depth-and-mask cursors read z through a pointer, so
-    // with them z stays where it is.
+    // the copies live in registers. The body sets z up (depth targets; without depth z is not
+    // used and stays as it is). The depth-and-mask cursors read z through a pointer, so with
+    // them z stays where it is.
     template <class Body>
-    static void with_local_interpolants(Shade& shade, stepper& z, Body body) {
+    [[gnu::always_inline]] static void with_local_interpolants(Shade& shade, stepper& z, Body body) {
         Shade local_shade = shade;
         if constexpr (Target::masked && Target::depth) {
             body(local_shade, z);
-        } else {
-            stepper local_z = z;
+        } else if constexpr (Target::depth) {
+            stepper local_z;
             body(local_shade, local_z);
             z = local_z;
+        } else {
+            stepper unused = z;
+            body(local_shade, unused);
         }
         shade = local_shade;
     }
@@ -338,16 +342,22 @@ struct line_walker {
         // drawn, and its interpolants are only moved to their end values.
         int32_t dx = wrap::sub(x1, x0), dy = wrap::sub(y1, y0);
         int32_t n = major_length(dx, dy);
-        shade.begin(n);
-        if constexpr (Target::depth) init_z_stepper_17_15(z, clamp_depth(p0.z), clamp_depth(p1.z), n);
-        if (!drawn) {
-            shade.advance(n);
-            if constexpr (Target::depth) advance_stepper_rows(z, n);
-            return;
-        }
-        if (n == 0) return;
-        with_local_interpolants(shade, z, [&](Shade& s, stepper& zz) { walk_classes(t, s, zz, x0, y0, x1, y1); });
+        // The target too is walked as a local copy: every pixel store may alias it as well.
+        Target const local_target = t;
+        with_local_interpolants(shade, z, [&](Shade& s, stepper& zz) __attribute__((always_inline)) {
+            s.begin(n);
+            if constexpr (Target::depth) init_z_stepper_17_15(zz, point_depth(p0.z), point_depth(p1.z), n);
+            if (!drawn) {
+                s.advance(n);
+                if constexpr (Target::depth) advance_stepper_rows(zz, n);
+                return;
+            }
+            if (n != 0) walk_classes(local_target, s, zz, x0, y0, x1, y1);
+        });
     }
+
+    // clamp_depth of a point's z, with the depths already in range on the short path.
+    static constexpr int32_t point_depth(int32_t z) { return uint32_t(z) <= 0xFFFF ? z : clamp_depth(z); }
 
     [[gnu::always_inline]] static void walk_classes(Target const& t, Shade& shade, stepper& z, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         int32_t dx = wrap::sub(x1, x0), dy = wrap::sub(y1, y0);

@@ -245,6 +245,35 @@ std::vector<uint16_t> depth_row(test_host const& host, int32_t y, int32_t x0, in
 
 }  // namespace
 
+#if KVRV_SSE2_SPANS
+TEST(DciPolylineDirect, GouraudLanesStepAsTheChannelSteppers) {
+    // Random end colours over lengths of every kind (no pixels, the shifted counts, others):
+    // the colour at every pixel and at the end, stepped or advanced there at once (as an
+    // undrawn segment is), is the scalar shade's.
+    std::mt19937 random(12);
+    for (int trial = 0; trial < 2000; ++trial) {
+        ZT_RGB32 const a = ZT_RGB32::from_word(uint32_t(random())), b = ZT_RGB32::from_word(uint32_t(random()));
+        int32_t const n = trial < 20 ? trial : int32_t(random() % 300);
+        gouraud_direct_line_shade scalar;
+        gouraud_direct_line_lanes lanes;
+        scalar.set(a, b);
+        lanes.set(a, b);
+        scalar.begin(n);
+        lanes.begin(n);
+        for (int32_t k = 0; k < n; ++k) {
+            ASSERT_EQ(lanes.color(nullptr, 0, 0), scalar.color(nullptr, 0, 0)) << trial << " pixel " << k;
+            scalar.step();
+            lanes.step();
+        }
+        ASSERT_EQ(lanes.color(nullptr, 0, 0), scalar.color(nullptr, 0, 0)) << trial << " end";
+        uint32_t const stepped = lanes.color(nullptr, 0, 0);
+        lanes.begin(n);
+        lanes.advance(n);
+        ASSERT_EQ(lanes.color(nullptr, 0, 0), stepped) << trial << " advanced";
+    }
+}
+#endif
+
 TEST(DciPolylineDirectDepth, HiddenSurfaceOffDrawsAsWithoutDepth) {
     using draw_fn = void (*)(test_host&, ZT_DCI_Point const*, ZT_RGB32 const*);
     struct Pair {
