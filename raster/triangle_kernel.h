@@ -28,8 +28,11 @@
 // - rows are half-open, top.y up to bottom.y - 1; spans are half-open, from the integer part of
 //   the left x up to the integer part of the right x, integer parts read unsigned;
 // - rows and spans are clamped to the buffer once per triangle and once per span, so points
-//   outside the buffer (which trusted callers never pass) write nothing outside it. Valid input
-//   never meets a clamp.
+//   outside the buffer (which trusted callers never pass) write nothing outside it. Edges are
+//   advanced over the rows cut off at the top, and a span cut by the buffer's right side keeps
+//   the steps of its whole width, so what such a triangle draws inside the buffer is what it
+//   draws unclamped. A span that starts left of column 0 reads as empty (its left integer part
+//   read unsigned lies beyond its right one) and is not drawn. Valid input never meets a clamp.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -655,17 +658,17 @@ inline void put_pixel(triangle_target const& t, typename K::address::cursor& c, 
     K::address::template store<typename K::depth>(c, value, ds);
 }
 
-// A span of n pixels from the cursor c at column l by the general rule: values from the edges'
-// integer parts stepped (right - left) / n. Width is a uint32_t, or an integral_constant when
-// the caller has resolved a short width.
+// The first n pixels of a span of `width` pixels from the cursor c at column l by the general
+// rule: values from the edges' integer parts stepped (right - left) / width. Width is a
+// uint32_t, or an integral_constant when the caller has resolved a short width (n = width).
 template <class K, class Width>
 [[gnu::always_inline]] inline void draw_general_span(triangle_target const& t, typename K::address::cursor c, uint32_t l,
-                                                     Width width, kernel_edge<K> const& le, kernel_edge<K> const& re,
-                                                     typename K::shade::triangle const& tri, int32_t buffer_row) {
+                                                     Width width, uint32_t n, kernel_edge<K> const& le,
+                                                     kernel_edge<K> const& re, typename K::shade::triangle const& tri,
+                                                     int32_t buffer_row) {
     using D = typename K::depth;
     using S = typename K::shade;
     using P = typename K::pattern;
-    uint32_t const n = width;
     typename D::span ds = D::general(le.depth, re.depth, width);
     typename S::span ss = S::general(le.shade, re.shade, width);
     typename P::span ps = P::start(t.pattern, int32_t(l), buffer_row);
@@ -689,11 +692,14 @@ template <class K, class Width>
     }
 }
 
-// The span [l, r) of one row, 0 <= l < r <= width.
+// The pixels [l, l + n) of the span [l, l + full) of one row, 0 <= l < l + n <= width; n is
+// less than full where the buffer's right side cuts the span (only points outside the buffer
+// make one), whose values are still stepped over its whole width.
 template <class K>
-[[gnu::always_inline]] inline void draw_span(triangle_target const& t, typename K::address::row const& row, int32_t buffer_row, uint32_t l,
-                      uint32_t n, kernel_edge<K> const& le, kernel_edge<K> const& re,
-                      typename K::shade::triangle const& tri) {
+[[gnu::always_inline]] inline void draw_span(triangle_target const& t, typename K::address::row const& row,
+                                             int32_t buffer_row, uint32_t l, uint32_t n, uint32_t full,
+                                             kernel_edge<K> const& le, kernel_edge<K> const& re,
+                                             typename K::shade::triangle const& tri) {
     using A = typename K::address;
     using D = typename K::depth;
     using S = typename K::shade;
@@ -704,7 +710,7 @@ template <class K>
         return;
     } else {
         if constexpr (K::short_spans == short_span_rule::from_edges) {
-            if (n <= 2) {
+            if (full <= 2) {
                 typename P::span ps{};
                 if (n == 2) {
                     typename A::cursor c2 = c;
@@ -719,16 +725,19 @@ template <class K>
             // Below the four-pixel path's minimum the width is made a constant, one instance per
             // width: the steps' divisions by it become the compiler's exact multiplications and
             // the pixel loop unrolls.
-            switch (n) {
-            case 3: return draw_general_span<K>(t, c, l, std::integral_constant<uint32_t, 3>{}, le, re, tri, buffer_row);
-            case 4: return draw_general_span<K>(t, c, l, std::integral_constant<uint32_t, 4>{}, le, re, tri, buffer_row);
-            case 5: return draw_general_span<K>(t, c, l, std::integral_constant<uint32_t, 5>{}, le, re, tri, buffer_row);
-            case 6: return draw_general_span<K>(t, c, l, std::integral_constant<uint32_t, 6>{}, le, re, tri, buffer_row);
-            case 7: return draw_general_span<K>(t, c, l, std::integral_constant<uint32_t, 7>{}, le, re, tri, buffer_row);
-            default: break;
+            auto constant = [&](auto width) { draw_general_span<K>(t, c, l, width, width, le, re, tri, buffer_row); };
+            if (n == full) {
+                switch (n) {
+                case 3: return constant(std::integral_constant<uint32_t, 3>{});
+                case 4: return constant(std::integral_constant<uint32_t, 4>{});
+                case 5: return constant(std::integral_constant<uint32_t, 5>{});
+                case 6: return constant(std::integral_constant<uint32_t, 6>{});
+                case 7: return constant(std::integral_constant<uint32_t, 7>{});
+                default: break;
+                }
             }
         }
-        draw_general_span<K>(t, c, l, n, le, re, tri, buffer_row);
+        draw_general_span<K>(t, c, l, full, n, le, re, tri, buffer_row);
     }
 }
 
@@ -815,9 +824,10 @@ template <class K>
     typename A::row row = A::first_row(t, y);
     for (;;) {
         for (;;) {
-            uint32_t l = fixed_integer_part(left.x.value);
-            uint32_t r = std::min<uint32_t>(fixed_integer_part(right.x.value), width);
-            if (l < r) kernel_detail::draw_span<K>(t, row, y, l, r - l, left, right, tri);
+            uint32_t const l = fixed_integer_part(left.x.value);
+            uint32_t const xr = fixed_integer_part(right.x.value);
+            uint32_t const r = std::min(xr, width);
+            if (l < r) kernel_detail::draw_span<K>(t, row, y, l, r - l, xr - l, left, right, tri);
             if (++y == half_end) break;
             left.step();
             right.step();

@@ -9,6 +9,7 @@
 #include "raster/triangle_kernel.h"
 #include "support/test_host.h"
 #include "support/triangle_helpers.h"
+#include "triangles_direct/triangles_direct.h"
 
 namespace {
 
@@ -195,6 +196,71 @@ TEST(TriangleKernel, FloatLaneDivisionIsTheIntegerDivision) {
         }
 }
 #endif
+
+TEST(TriangleKernel, TrianglesReachingPastTheBufferDrawInsideItWhatTheyDrawWhole) {
+    // An 8 by 2 buffer, the gouraud triangle (0, 0) (16, 0) (0, 2) from black to red: row 0 is
+    // the span [0, 16) cut at column 8, its channel stepping 255 / 16 per pixel.
+    {
+        test_host host(A, 8, 2);
+        ZT_DCI_Point const points[3] = {{0, 0, 0}, {16, 0, 0}, {0, 2, 0}};
+        ZT_RGB32 const colors[3] = {{0, 0, 0, 255}, {0, 0, 255, 255}, {0, 0, 0, 255}};
+        draw_dci_gouraud_polytriangle_direct(host.renderer, host.rendition, 3, points, colors);
+        for (uint32_t x = 0; x < 8; ++x) EXPECT_EQ(host.pixel(int32_t(x), 0), 0xFF000000u | x << 20) << x;
+    }
+    // Random strips reaching past the right side, the top and the bottom of an 8 by 6 buffer
+    // against the same strips drawn in a buffer that holds them, for the kernel's span paths:
+    // spans cut on the right (short ones too), depth, blending, patterns. (Spans that start left
+    // of column 0 read as empty and are not drawn.)
+    struct Family {
+        char const* name;
+        action_case which;
+        bool gouraud;
+        int32_t pattern;  // 64: solid
+    } const families[] = {
+        {"gouraud", A, true, 64},          {"gouraud depth", C, true, 64}, {"colorized depth", C, false, 64},
+        {"gouraud blend", A_BLEND, true, 64}, {"gouraud patterned", A, true, 21}, {"colorized patterned depth", C, false, 37},
+    };
+    std::mt19937 random(1107);
+    for (Family const& f : families) {
+        for (int trial = 0; trial < 100; ++trial) {
+            SCOPED_TRACE(testing::Message() << f.name << " trial " << trial);
+            test_host host(f.which, 8, 6), whole(f.which, 18, 26, {0, -10});
+            for (test_host* h : {&host, &whole}) {
+                h->clip().hidden_surface = 1;
+                if (h->renderer->depth_image) h->fill_depths(0xFFFF);
+                h->fill_pixels(0x80402010);
+                h->face().pattern = f.pattern;
+                h->mode().pattern_flags = ZT_PATTERN_OPAQUE;
+                h->color().contrast_color = ZT_RGB32::from_word(0x11223344);
+            }
+            // pattern phases follow buffer coordinates
+            whole.mode().pattern_origin_y = 10;
+            std::vector<ZT_DCI_Point> points;
+            std::vector<ZT_RGB32> colors;
+            random_gouraud_strip(random, 8, 6, 5, points, colors);
+            for (ZT_DCI_Point& p : points) p.x = std::abs(p.x);  // 0 to 17
+            for (test_host* h : {&host, &whole}) {
+                if (f.which == A_BLEND) {
+                    draw_dci_gouraud_polytriangle_direct_blend(h->renderer, h->rendition, 5, points.data(), colors.data());
+                } else if (f.which == A) {
+                    draw_dci_gouraud_polytriangle_direct(h->renderer, h->rendition, 5, points.data(), colors.data());
+                } else if (f.gouraud) {
+                    draw_dci_gouraud_polytriangle_direct_depth(h->renderer, h->rendition, 5, points.data(), colors.data());
+                } else {
+                    draw_dci_colorized_polytriangle_direct_depth(h->renderer, h->rendition, 5, points.data(), colors.data(),
+                                                                false);
+                }
+            }
+            for (int32_t y = 0; y < 6; ++y)
+                for (int32_t x = 0; x < 8; ++x) {
+                    ASSERT_EQ(host.pixel(x, y), whole.pixel(x, y)) << x << ", " << y;
+                    if (host.renderer->depth_image) {
+                        ASSERT_EQ(host.depth(x, y), whole.depth(x, y)) << x << ", " << y;
+                    }
+                }
+        }
+    }
+}
 
 TEST(TriangleKernel, VertexOrderIsAStableSortByY) {
     // Every order of three y values among {0, 1} and {0, 1, 2}: the order is sorted, and equal
