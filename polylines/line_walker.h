@@ -334,7 +334,7 @@ struct line_walker {
         }
     }
 
-    static void walk(Target const& t, Shade& shade, stepper& z, ZT_DCI_Point const& p0, ZT_DCI_Point const& p1) {
+    [[gnu::always_inline]] static void walk(Target const& t, Shade& shade, stepper& z, ZT_DCI_Point const& p0, ZT_DCI_Point const& p1) {
         int32_t x0 = wrap::sub(p0.x, t.frame.origin_x), y0 = wrap::sub(p0.y, t.frame.origin_y);
         int32_t x1 = wrap::sub(p1.x, t.frame.origin_x), y1 = wrap::sub(p1.y, t.frame.origin_y);
         bool drawn = t.frame.inside(x0, y0) && t.frame.inside(x1, y1);
