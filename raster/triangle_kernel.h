@@ -32,7 +32,8 @@
 //   advanced over the rows cut off at the top, and a span cut by the buffer's right side keeps
 //   the steps of its whole width, so what such a triangle draws inside the buffer is what it
 //   draws unclamped. A span that starts left of column 0 reads as empty (its left integer part
-//   read unsigned lies beyond its right one) and is not drawn. Valid input never meets a clamp.
+//   read unsigned lies beyond its right one) and is not drawn. Valid input never meets a clamp;
+//   a strip whose points all lie inside the buffer skips the clamps (strip_inside_buffer).
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -506,8 +507,13 @@ constexpr bool shade_draws_vector_spans = requires { requires S::draws_vector_sp
 // paths to.
 enum class vector_spans : uint8_t { allowed, four_pixel_only, scalar_only };
 
+// buffer_clamps::when_outside lets a strip whose points all lie inside the buffer draw its
+// triangles without clamping their rows and spans to it (they cannot leave it); always clamps
+// every triangle, the reference the tests hold the unclamped triangles to.
+enum class buffer_clamps : uint8_t { when_outside, always };
+
 template <class PixelT, class AddressT, class DepthT, class ShadeT, class PatternT, short_span_rule Short,
-          vector_spans Vector = vector_spans::allowed>
+          vector_spans Vector = vector_spans::allowed, buffer_clamps Clamps = buffer_clamps::when_outside>
 struct triangle_policies {
     static_assert(Short == short_span_rule::general || !PatternT::patterned,
                   "spans take their values from the edges only on solid faces");
@@ -529,6 +535,8 @@ struct triangle_policies {
         (!ShadeT::constant || DepthT::enabled);
     // Long spans of the four-pixel path take eight pixels at a time where the machine allows.
     static constexpr bool eight_pixel_spans = four_pixel_spans && Vector == vector_spans::allowed;
+    // Strips through the row tables skip the clamps when they lie inside the buffer.
+    static constexpr bool unclamped_strips = Clamps == buffer_clamps::when_outside && !AddressT::masked;
 };
 
 // A vertex as the kernel takes it: buffer x, device y, the depth and shade inputs.
@@ -559,7 +567,7 @@ struct kernel_edge {
         }
     }
     template <class Count>
-    void init_over(kernel_vertex<K> const& a, kernel_vertex<K> const& b, Count rows) {
+    [[gnu::always_inline]] void init_over(kernel_vertex<K> const& a, kernel_vertex<K> const& b, Count rows) {
         init_edge_step(x, a.x, b.x, int32_t(rows));
         depth.init(a.depth, b.depth, rows);
         shade.init(a.shade, b.shade, rows);
@@ -763,7 +771,10 @@ template <class K>
 // Both halves are drawn by one row loop whose edges are local values (so that they stay in
 // registers): it starts in the first half that has rows in the buffer and, at the middle row,
 // keeps the long edge, takes the lower half's short edge and chooses left and right again.
-template <class K>
+// Inside: the caller knows that the vertices lie inside the buffer (buffer x 0 to width, rows 0
+// to height, ends included), so that every row and span of the triangle does too (an edge's x
+// runs from one vertex toward the other without passing it): no row or span is clamped.
+template <class K, bool Inside = false>
 [[gnu::always_inline]] inline void fill_triangle_with_edges(triangle_target const& t, kernel_vertex<K> const& v0,
                                                             kernel_vertex<K> const& v1, kernel_vertex<K> const& v2,
                                                             kernel_edge<K> const* const (&edges)[3],
@@ -782,9 +793,9 @@ template <class K>
 
     // Rows of the triangle in buffer rows, and the part of them inside the buffer.
     int64_t row0 = int64_t(top.y) - t.origin_y;
-    int64_t visible_begin = std::max<int64_t>(row0, 0);
-    int64_t visible_end = std::min<int64_t>(row0 + h, t.height);
-    if (visible_begin >= visible_end) return;
+    int64_t visible_begin = Inside ? row0 : std::max<int64_t>(row0, 0);
+    int64_t visible_end = Inside ? row0 + h : std::min<int64_t>(row0 + h, t.height);
+    if (!Inside && visible_begin >= visible_end) return;
     int64_t const mid_row = row0 + h1;
 
     // The long edge (top to bottom), the upper half's short edge (top to middle) and the lower
@@ -826,7 +837,7 @@ template <class K>
         for (;;) {
             uint32_t const l = fixed_integer_part(left.x.value);
             uint32_t const xr = fixed_integer_part(right.x.value);
-            uint32_t const r = std::min(xr, width);
+            uint32_t const r = Inside ? xr : std::min(xr, width);
             if (l < r) kernel_detail::draw_span<K>(t, row, y, l, r - l, xr - l, left, right, tri);
             if (++y == half_end) break;
             left.step();
@@ -893,8 +904,8 @@ struct strip_slots {
 
 // Draws the triangle of the slots' vertices, setting up its edges: the edge of its first two
 // points, which it shares with the triangle before, only when that one did not (shared_ready
-// false).
-template <class K>
+// false). Inside as for fill_triangle_with_edges.
+template <class K, bool Inside>
 [[gnu::noinline]] void fill_strip_triangle(triangle_target const& t, strip_slots<K> const& slots, bool shared_ready,
                                            typename K::shade::triangle const& tri) {
     kernel_vertex<K> const &v0 = *slots.vertex[0], &v1 = *slots.vertex[1], &v2 = *slots.vertex[2];
@@ -902,17 +913,48 @@ template <class K>
     init_edge_between(*slots.edge[0], v1, v2);
     init_edge_between(*slots.edge[1], v0, v2);
     kernel_edge<K> const* const edges[3] = {slots.edge[0], slots.edge[1], slots.edge[2]};
-    fill_triangle_with_edges<K>(t, v0, v1, v2, edges, tri);
+    fill_triangle_with_edges<K, Inside>(t, v0, v1, v2, edges, tri);
+}
+
+// Whether every point of a strip lies inside the buffer: buffer x (device x minus the origin,
+// wrapping, as the kernel vertices take it) 0 to width and buffer y (device y minus the origin)
+// 0 to height, ends included. The differences are taken in 32 bits, wrapping: with origins and
+// sizes below 2^30 in magnitude, a wrapped y difference lies in 0 to height only when the exact
+// one does (the exact one lies within 2^31 + 2^30 of 0); with larger ones the strip counts as
+// outside and is clamped.
+inline bool strip_inside_buffer(triangle_target const& t, int32_t count, ZT_DCI_Point const* points) {
+    constexpr int32_t limit = 1 << 30;
+    if (uint32_t(t.origin_x) + limit >= 2u * limit || uint32_t(t.origin_y) + limit >= 2u * limit ||
+        uint32_t(t.width) >= uint32_t(limit) || uint32_t(t.height) >= uint32_t(limit))
+        return false;
+#if KVRV_SSE2_SPANS
+    // x and y of each point at once, compared unsigned by their sign bits flipped
+    __m128i const origin = _mm_setr_epi32(t.origin_x, t.origin_y, 0, 0);
+    __m128i const flip = _mm_set1_epi32(int32_t(0x80000000u));
+    __m128i const bound = _mm_xor_si128(_mm_setr_epi32(t.width, t.height, 0, 0), flip);
+    __m128i beyond = _mm_setzero_si128();
+    for (int32_t i = 0; i < count; ++i) {
+        __m128i const at = _mm_sub_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(&points[i])), origin);
+        beyond = _mm_or_si128(beyond, _mm_cmpgt_epi32(_mm_xor_si128(at, flip), bound));
+    }
+    return _mm_movemask_epi8(beyond) == 0;
+#else
+    bool inside = true;
+    for (int32_t i = 0; i < count; ++i) {
+        inside &= (uint32_t(wrap::sub(points[i].x, t.origin_x)) <= uint32_t(t.width)) &
+                  (uint32_t(wrap::sub(points[i].y, t.origin_y)) <= uint32_t(t.height));
+    }
+    return inside;
+#endif
 }
 
 // The triangles of a strip, triangle i of the points i, i + 1, i + 2 (set_vertex(v, j) sets v
 // to the kernel vertex of point j): drawn_here(i) says whether the kernel draws triangle i,
 // which it does with the shade triangle shade_of(i). Consecutive triangles share the edge of
 // two points, so that a triangle sets up two edges, not three.
-template <class K, class SetVertex, class DrawnHere, class ShadeOf>
-void fill_strip(triangle_target const& t, int32_t count, SetVertex set_vertex, DrawnHere drawn_here,
-                ShadeOf shade_of) {
-    if (count < 3) return;
+template <class K, bool Inside, class SetVertex, class DrawnHere, class ShadeOf>
+void fill_strip_triangles(triangle_target const& t, int32_t count, SetVertex set_vertex, DrawnHere drawn_here,
+                          ShadeOf shade_of) {
     kernel_vertex<K> vertices[3];
     kernel_edge<K> edges[3];
     strip_slots<K> slots{{&vertices[0], &vertices[1], &vertices[2]}, {&edges[0], &edges[1], &edges[2]}};
@@ -922,10 +964,23 @@ void fill_strip(triangle_target const& t, int32_t count, SetVertex set_vertex, D
     for (int32_t i = 0; i + 2 < count; ++i) {
         set_vertex(*slots.vertex[2], i + 2);
         bool const drawn = drawn_here(i);
-        if (drawn) fill_strip_triangle<K>(t, slots, shared_ready, shade_of(i));
+        if (drawn) fill_strip_triangle<K, Inside>(t, slots, shared_ready, shade_of(i));
         shared_ready = drawn;
         slots.rotate();
     }
+}
+
+// The strip of the points (count of them), with its triangles unclamped when it lies inside the
+// buffer and the policies allow it.
+template <class K, class SetVertex, class DrawnHere, class ShadeOf>
+void fill_strip(triangle_target const& t, int32_t count, ZT_DCI_Point const* points, SetVertex set_vertex,
+                DrawnHere drawn_here, ShadeOf shade_of) {
+    if (count < 3) return;
+    if constexpr (K::unclamped_strips) {
+        if (strip_inside_buffer(t, count, points))
+            return fill_strip_triangles<K, true>(t, count, set_vertex, drawn_here, shade_of);
+    }
+    fill_strip_triangles<K, false>(t, count, set_vertex, drawn_here, shade_of);
 }
 
 // Near-flat rules of the gouraud families: which vertex pairs must be colors_close for a
@@ -956,7 +1011,7 @@ void fill_colorized_strip(triangle_target const& t, int32_t count, ZT_DCI_Point 
                           ZT_RGB32 const* colors, bool single, ColorOf color_of) {
     if (!strip_colors_given(colors)) return;
     fill_strip<K>(
-        t, count, [&](kernel_vertex<K>& v, int32_t j) { set_kernel_vertex<K>(v, t, points[j], {}); },
+        t, count, points, [&](kernel_vertex<K>& v, int32_t j) { set_kernel_vertex<K>(v, t, points[j], {}); },
         [](int32_t) { return true; }, [&](int32_t i) { return color_of(single ? colors[0] : colors[i]); });
 }
 
@@ -988,7 +1043,7 @@ void fill_gouraud_strip(triangle_target const& t, int32_t count, ZT_DCI_Point co
         flat(i);
         return false;
     };
-    fill_strip<K>(t, count, set_vertex, drawn_here, [&](int32_t) -> typename S::triangle const& { return shared; });
+    fill_strip<K>(t, count, points, set_vertex, drawn_here, [&](int32_t) -> typename S::triangle const& { return shared; });
 }
 
 // Calls f.template operator()<Pattern>() with the pattern policy of a fill: solid_face, or

@@ -2,6 +2,7 @@
 // against the scalar channels, and the stable sort of the vertex order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -87,7 +88,99 @@ void compare_single_spans(int32_t width, ZT_RGB32 left, ZT_RGB32 right, int32_t 
     ASSERT_EQ(a.depth_snapshot(), b.depth_snapshot());
 }
 
+// A strip of `count` points of small triangles (legs up to `reach`) wholly inside a buffer of
+// width by height at `origin`: buffer x 0 to width and rows 0 to height, ends included, many
+// points on those ends.
+void random_inside_strip(std::mt19937& random, int32_t width, int32_t height, ZT_Int_XY origin, int32_t reach,
+                         int count, std::vector<ZT_DCI_Point>& points, std::vector<ZT_RGB32>& colors) {
+    points.clear();
+    colors.clear();
+    int32_t x = int32_t(random() % uint32_t(width + 1)), y = int32_t(random() % uint32_t(height + 1));
+    for (int i = 0; i < count; ++i) {
+        x = std::clamp(x + int32_t(random() % uint32_t(2 * reach + 1)) - reach, 0, width);
+        y = std::clamp(y + int32_t(random() % uint32_t(2 * reach + 1)) - reach, 0, height);
+        points.push_back({origin.x + x, origin.y + y, int32_t(random() % 65536)});
+        uint8_t const byte2 = uint8_t(i % 2 ? 200 + random() % 50 : random() % 50);
+        colors.push_back(ZT_RGB32{uint8_t(random()), uint8_t(random()), byte2, uint8_t(random())});
+    }
+}
+
+// Random strips inside the buffer drawn as the entries draw them (without clamps, the strip lying
+// inside) and with every row and span clamped to the buffer, over the same depths and colours.
+template <class Depth, class Shade>
+void compare_unclamped(uint32_t seed) {
+    using unclamped = strip<Depth, Shade, vector_spans::allowed>;
+    using clamped = triangle_policies<uint32_t, row_table_address<uint32_t, Depth::enabled>, Depth, Shade, solid_face,
+                                      short_span_rule::from_edges, vector_spans::allowed, buffer_clamps::always>;
+    static_assert(unclamped::unclamped_strips && !clamped::unclamped_strips);
+    std::mt19937 random(seed);
+    ZT_Int_XY const origin{0, 0};  // random_depths_and_colors fills the buffer from device (0, 0)
+    for (int trial = 0; trial < 300; ++trial) {
+        SCOPED_TRACE(trial);
+        test_host a(C, 67, 40, origin), b(C, 67, 40, origin);
+        random_depths_and_colors(random, a, b, 67, 40);
+        std::vector<ZT_DCI_Point> points;
+        std::vector<ZT_RGB32> colors;
+        int32_t const reach = trial % 3 == 0 ? 4 : trial % 3 == 1 ? 9 : 25;
+        random_inside_strip(random, 67, 40, origin, reach, 18, points, colors);
+        triangle_target ta = make_triangle_target(*a.renderer, a.rendition, true, 0);
+        triangle_target tb = make_triangle_target(*b.renderer, b.rendition, true, 0);
+        ASSERT_TRUE(strip_inside_buffer(ta, 18, points.data()));
+        if constexpr (Shade::constant) {
+            auto word = [](ZT_RGB32 c) { return typename Shade::triangle{c.word()}; };
+            fill_colorized_strip<unclamped>(ta, 18, points.data(), colors.data(), false, word);
+            fill_colorized_strip<clamped>(tb, 18, points.data(), colors.data(), false, word);
+        } else {
+            auto never = [](int32_t) { FAIL() << "random colours are not near-flat"; };
+            fill_gouraud_strip<unclamped, near_flat_rule::against_first>(ta, 18, points.data(), colors.data(), never);
+            fill_gouraud_strip<clamped, near_flat_rule::against_first>(tb, 18, points.data(), colors.data(), never);
+        }
+        ASSERT_EQ(a.color_snapshot(), b.color_snapshot());
+        ASSERT_EQ(a.depth_snapshot(), b.depth_snapshot());
+    }
+}
+
 }  // namespace
+
+TEST(TriangleKernel, StripsInsideTheBufferDrawWhatClampedStripsDraw) {
+    compare_unclamped<depth_test_16, gouraud_direct_lanes>(31);
+    compare_unclamped<no_depth, gouraud_direct_lanes>(32);
+    compare_unclamped<depth_test_16, constant_shade<uint32_t>>(33);
+    compare_unclamped<depth_test_16, blended_gouraud_lanes>(34);
+}
+
+TEST(TriangleKernel, StripsReachingPastTheBufferAreClamped) {
+    // The buffer is 67 by 40 at the origin (-7, 5); a strip is inside when every point's buffer
+    // x lies in 0..67 and its buffer y in 0..40. Origins of 2^30 and more in magnitude, where
+    // wrapped differences could land inside, count as outside.
+    test_host host(C, 67, 40, {-7, 5});
+    triangle_target t = make_triangle_target(*host.renderer, host.rendition, true, 0);
+    struct example {
+        ZT_DCI_Point point;
+        bool inside;
+    };
+    example const examples[] = {
+        {{-7, 5, 0}, true},          {{60, 45, 0}, true},          {{-8, 20, 0}, false},
+        {{61, 20, 0}, false},        {{0, 4, 0}, false},           {{0, 46, 0}, false},
+        {{INT32_MIN, 20, 0}, false}, {{0, INT32_MAX, 0}, false},   {{0, INT32_MIN + 3, 0}, false},
+    };
+    for (example const& e : examples) {
+        SCOPED_TRACE(testing::Message() << e.point.x << ", " << e.point.y);
+        ZT_DCI_Point const strip[3] = {{0, 20, 0}, e.point, {10, 30, 0}};
+        EXPECT_EQ(strip_inside_buffer(t, 3, strip), e.inside);
+    }
+    ZT_DCI_Point const near_origin[3] = {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    for (ZT_Int_XY origin : {ZT_Int_XY{0, 1 << 30}, ZT_Int_XY{-(1 << 30) - 1, 0}, ZT_Int_XY{INT32_MIN, INT32_MIN}}) {
+        triangle_target far = t;
+        far.origin_x = origin.x;
+        far.origin_y = origin.y;
+        ZT_DCI_Point moved[3];
+        for (int k = 0; k < 3; ++k)
+            moved[k] = {int32_t(uint32_t(near_origin[k].x) + uint32_t(origin.x)),
+                        int32_t(uint32_t(near_origin[k].y) + uint32_t(origin.y)), 0};
+        EXPECT_FALSE(strip_inside_buffer(far, 3, moved)) << origin.x << ", " << origin.y;
+    }
+}
 
 TEST(TriangleKernel, SpansOfEveryShortWidthMatchTheScalarLoop) {
     // Extreme and odd differences of either sign, where a truncating division and a shift or
