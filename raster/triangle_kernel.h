@@ -733,7 +733,9 @@ template <class K>
             // Below the four-pixel path's minimum the width is made a constant, one instance per
             // width: the steps' divisions by it become the compiler's exact multiplications and
             // the pixel loop unrolls.
-            auto constant = [&](auto width) { draw_general_span<K>(t, c, l, width, width, le, re, tri, buffer_row); };
+            auto constant = [&](auto width) __attribute__((always_inline)) {
+                draw_general_span<K>(t, c, l, width, width, le, re, tri, buffer_row);
+            };
             if (n == full) {
                 switch (n) {
                 case 3: return constant(std::integral_constant<uint32_t, 3>{});
