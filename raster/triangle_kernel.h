@@ -972,6 +972,10 @@ void fill_strip_triangles(triangle_target const& t, int32_t count, SetVertex set
     }
 }
 
+// Strips of this many points and more are tested for lying inside the buffer: the test costs
+// about what the clamps of two small triangles cost.
+constexpr int32_t unclamped_strip_minimum = 5;
+
 // The strip of the points (count of them), with its triangles unclamped when it lies inside the
 // buffer and the policies allow it.
 template <class K, class SetVertex, class DrawnHere, class ShadeOf>
@@ -979,7 +983,7 @@ void fill_strip(triangle_target const& t, int32_t count, ZT_DCI_Point const* poi
                 DrawnHere drawn_here, ShadeOf shade_of) {
     if (count < 3) return;
     if constexpr (K::unclamped_strips) {
-        if (strip_inside_buffer(t, count, points))
+        if (count >= unclamped_strip_minimum && strip_inside_buffer(t, count, points))
             return fill_strip_triangles<K, true>(t, count, set_vertex, drawn_here, shade_of);
     }
     fill_strip_triangles<K, false>(t, count, set_vertex, drawn_here, shade_of);
