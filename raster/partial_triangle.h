@@ -23,16 +23,6 @@
 #include "raster/clip_triangle.h"
 #include "raster/triangle_kernel.h"
 
-// Moves a span's values right by k pixels: one overload per span type of the policies.
-inline void advance_span(no_interpolants::span&, int32_t) {}
-inline void advance_span(depth_test_16::span& s, int32_t k) { advance_stepper_rows(s.z, k); }
-inline void advance_span(gouraud_direct_shade::span& s, int32_t k) {
-    gouraud_direct_shade::each_channel([&](int c) { advance_stepper_rows(s.c[c], k); });
-}
-#if KVRV_SSE2_SPANS
-inline void advance_span(gouraud_direct_lanes::span& s, int32_t k) { s.advance(k); }
-#endif
-
 // The clip rectangle of one call as the walker uses it: device rows [row_begin, row_end) and
 // buffer columns [left, right), both inside the colour buffer. An empty intersection is the
 // empty clip, all four zero, in which no triangle meets a row.
@@ -52,9 +42,6 @@ inline partial_clip make_partial_clip(triangle_target const& t, ZT_Int_Rectangle
     if (row_begin >= row_end || left >= right) return {};
     return {int32_t(row_begin), int32_t(row_end), int32_t(left), int32_t(right)};
 }
-
-// The integer part of a 16.16 edge x, read signed.
-constexpr int32_t signed_integer_part(int32_t value) { return int16_t(fixed_integer_part(value)); }
 
 namespace partial_detail {
 
@@ -76,25 +63,9 @@ inline void draw_clipped_span(triangle_target const& t, partial_clip const& clip
     if constexpr (S::constant && !D::enabled && !P::patterned) {
         A::fill(c, uint32_t(end - start), S::color({}, tri, c.color_pointer(), buffer_row));
     } else {
-        int32_t n = xr - xl;  // the unclipped span, > 0 here
-        typename D::span ds = D::general(le.depth, re.depth, n);
-        typename S::span ss = S::general(le.shade, re.shade, n);
-        advance_span(ds, start - xl);
-        advance_span(ss, start - xl);
-        typename P::span ps = P::start(t.pattern, start, buffer_row);
-        uint32_t const count = uint32_t(end - start);
-        uint32_t k = 0;
-#if KVRV_SSE2_SPANS
-        // The kernel's four-pixel path, for the spans it serves there (solid, unmasked).
-        if constexpr (K::four_pixel_spans) k = kernel_detail::draw_vector_span<K>(c, count, ds, ss, tri);
-#endif
-        for (; k < count; ++k) {
-            kernel_detail::put_pixel<K>(t, c, ds, ss, ps, tri, buffer_row);
-            c.next();
-            ds.step();
-            ss.step();
-            ps.step();
-        }
+        // values over the unclipped span [xl, xr), > 0 pixels here, from its pixel start - xl on
+        kernel_detail::draw_general_span<K>(t, c, uint32_t(start), uint32_t(xr - xl), uint32_t(end - start), le, re,
+                                            tri, buffer_row, uint32_t(start - xl));
     }
 }
 

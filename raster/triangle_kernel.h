@@ -31,8 +31,9 @@
 //   outside the buffer (which trusted callers never pass) write nothing outside it. Edges are
 //   advanced over the rows cut off at the top, and a span cut by the buffer's right side keeps
 //   the steps of its whole width, so what such a triangle draws inside the buffer is what it
-//   draws unclamped. A span that starts left of column 0 reads as empty (its left integer part
-//   read unsigned lies beyond its right one) and is not drawn. Valid input never meets a clamp;
+//   draws unclamped. A span that starts left of column 0 (its left integer part read unsigned
+//   lies beyond its right one) is drawn from column 0 with its values advanced over the
+//   columns cut off, by the signed integer parts. Valid input never meets a clamp;
 //   a strip whose points all lie inside the buffer skips the clamps (strip_inside_buffer).
 #pragma once
 #include <algorithm>
@@ -408,6 +409,20 @@ struct gouraud_direct_lanes : channel_lanes<3, true> {
 using gouraud_direct_lanes = gouraud_direct_shade;
 #endif
 
+// Moves a span's values right by k pixels (spans whose first pixels are not drawn): one
+// overload per span type of the policies; the families' own shades define theirs.
+inline void advance_span(no_interpolants::span&, int32_t) {}
+inline void advance_span(depth_test_16::span& s, int32_t k) { advance_stepper_rows(s.z, k); }
+inline void advance_span(gouraud_direct_shade::span& s, int32_t k) {
+    gouraud_direct_shade::each_channel([&](int c) { advance_stepper_rows(s.c[c], k); });
+}
+#if KVRV_SSE2_SPANS
+inline void advance_span(gouraud_direct_lanes::span& s, int32_t k) { s.advance(k); }
+#endif
+
+// The integer part of a 16.16 edge x, read signed.
+constexpr int32_t signed_integer_part(int32_t value) { return int16_t(fixed_integer_part(value)); }
+
 // ---- pattern policies
 
 struct solid_face {
@@ -666,19 +681,25 @@ inline void put_pixel(triangle_target const& t, typename K::address::cursor& c, 
     K::address::template store<typename K::depth>(c, value, ds);
 }
 
-// The first n pixels of a span of `width` pixels from the cursor c at column l by the general
-// rule: values from the edges' integer parts stepped (right - left) / width. Width is a
-// uint32_t, or an integral_constant when the caller has resolved a short width (n = width).
+// Pixels skip to skip + n of a span of `width` pixels by the general rule, the first of them
+// at the cursor c, column l: values from the edges' integer parts stepped (right - left) /
+// width. Width is a uint32_t, or an integral_constant when the caller has resolved a short
+// width (n = width, skip 0). skip is 0 but where the span's first pixels lie outside what is
+// drawn (left of the buffer or of a clip rectangle).
 template <class K, class Width>
 [[gnu::always_inline]] inline void draw_general_span(triangle_target const& t, typename K::address::cursor c, uint32_t l,
                                                      Width width, uint32_t n, kernel_edge<K> const& le,
                                                      kernel_edge<K> const& re, typename K::shade::triangle const& tri,
-                                                     int32_t buffer_row) {
+                                                     int32_t buffer_row, uint32_t skip = 0) {
     using D = typename K::depth;
     using S = typename K::shade;
     using P = typename K::pattern;
     typename D::span ds = D::general(le.depth, re.depth, width);
     typename S::span ss = S::general(le.shade, re.shade, width);
+    if (skip) {
+        advance_span(ds, int32_t(skip));
+        advance_span(ss, int32_t(skip));
+    }
     typename P::span ps = P::start(t.pattern, int32_t(l), buffer_row);
     uint32_t k = 0;
 #if KVRV_SSE2_SPANS
@@ -748,6 +769,35 @@ template <class K>
             }
         }
         draw_general_span<K>(t, c, l, full, n, le, re, tri, buffer_row);
+    }
+}
+
+// The span [xl, xr) of one row that starts left of column 0 (xl < 0 < xr, the edges' integer
+// parts read signed; only points outside the buffer make one): its pixels from column 0 up to
+// xr or the buffer's right side, with the values they have in the whole span.
+template <class K>
+[[gnu::noinline, gnu::cold]] void draw_span_past_left(triangle_target const& t, typename K::address::row const& row,
+                                                      int32_t buffer_row, int32_t xl, int32_t xr,
+                                                      kernel_edge<K> const& le, kernel_edge<K> const& re,
+                                                      typename K::shade::triangle const& tri) {
+    using A = typename K::address;
+    using D = typename K::depth;
+    using S = typename K::shade;
+    using P = typename K::pattern;
+    typename A::cursor c = A::at(row, 0);
+    uint32_t const full = uint32_t(xr - xl);
+    uint32_t const n = std::min(uint32_t(xr), uint32_t(t.width));
+    if constexpr (S::constant && !D::enabled && !P::patterned) {
+        A::fill(c, n, S::color({}, tri, c.color_pointer(), buffer_row));
+    } else {
+        if constexpr (K::short_spans == short_span_rule::from_edges) {
+            if (full <= 2) {  // [-1, 1): its second pixel, at column 0
+                put_pixel<K>(t, c, D::second(le.depth, re.depth), S::second(le.shade, re.shade), typename P::span{}, tri,
+                             buffer_row);
+                return;
+            }
+        }
+        draw_general_span<K>(t, c, 0, full, n, le, re, tri, buffer_row, uint32_t(-xl));
     }
 }
 
@@ -840,7 +890,12 @@ template <class K, bool Inside = false>
             uint32_t const l = fixed_integer_part(left.x.value);
             uint32_t const xr = fixed_integer_part(right.x.value);
             uint32_t const r = Inside ? xr : std::min(xr, width);
-            if (l < r) kernel_detail::draw_span<K>(t, row, y, l, r - l, xr - l, left, right, tri);
+            if (l < r) {
+                kernel_detail::draw_span<K>(t, row, y, l, r - l, xr - l, left, right, tri);
+            } else if constexpr (!Inside) {
+                int32_t const xl = signed_integer_part(left.x.value), sr = signed_integer_part(right.x.value);
+                if (xl < 0 && sr > 0) kernel_detail::draw_span_past_left<K>(t, row, y, xl, sr, left, right, tri);
+            }
             if (++y == half_end) break;
             left.step();
             right.step();

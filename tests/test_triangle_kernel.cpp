@@ -300,10 +300,21 @@ TEST(TriangleKernel, TrianglesReachingPastTheBufferDrawInsideItWhatTheyDrawWhole
         draw_dci_gouraud_polytriangle_direct(host.renderer, host.rendition, 3, points, colors);
         for (uint32_t x = 0; x < 8; ++x) EXPECT_EQ(host.pixel(int32_t(x), 0), 0xFF000000u | x << 20) << x;
     }
-    // Random strips reaching past the right side, the top and the bottom of an 8 by 6 buffer
-    // against the same strips drawn in a buffer that holds them, for the kernel's span paths:
-    // spans cut on the right (short ones too), depth, blending, patterns. (Spans that start left
-    // of column 0 read as empty and are not drawn.)
+    // The same triangle moved 8 columns left: row 0 shows the span's second half, pixel k of the
+    // span at column k - 8.
+    {
+        test_host host(A, 8, 2);
+        ZT_DCI_Point const points[3] = {{-8, 0, 0}, {8, 0, 0}, {-8, 2, 0}};
+        ZT_RGB32 const colors[3] = {{0, 0, 0, 255}, {0, 0, 255, 255}, {0, 0, 0, 255}};
+        draw_dci_gouraud_polytriangle_direct(host.renderer, host.rendition, 3, points, colors);
+        for (uint32_t k = 8; k < 16; ++k) {
+            uint32_t const red = (0x8000 + k * (255u << 16) / 16) >> 16;
+            EXPECT_EQ(host.pixel(int32_t(k - 8), 0), 0xFF000000u | red << 16) << k;
+        }
+    }
+    // Random strips reaching past every side of an 8 by 6 buffer against the same strips drawn
+    // in a buffer that holds them, for the kernel's span paths: spans cut on either side (short
+    // ones too), depth, blending, patterns.
     struct Family {
         char const* name;
         action_case which;
@@ -317,7 +328,7 @@ TEST(TriangleKernel, TrianglesReachingPastTheBufferDrawInsideItWhatTheyDrawWhole
     for (Family const& f : families) {
         for (int trial = 0; trial < 100; ++trial) {
             SCOPED_TRACE(testing::Message() << f.name << " trial " << trial);
-            test_host host(f.which, 8, 6), whole(f.which, 18, 26, {0, -10});
+            test_host host(f.which, 8, 6), whole(f.which, 28, 26, {-10, -10});
             for (test_host* h : {&host, &whole}) {
                 h->clip().hidden_surface = 1;
                 if (h->renderer->depth_image) h->fill_depths(0xFFFF);
@@ -327,11 +338,11 @@ TEST(TriangleKernel, TrianglesReachingPastTheBufferDrawInsideItWhatTheyDrawWhole
                 h->color().contrast_color = ZT_RGB32::from_word(0x11223344);
             }
             // pattern phases follow buffer coordinates
+            whole.mode().pattern_origin_x = 10;
             whole.mode().pattern_origin_y = 10;
             std::vector<ZT_DCI_Point> points;
             std::vector<ZT_RGB32> colors;
-            random_gouraud_strip(random, 8, 6, 5, points, colors);
-            for (ZT_DCI_Point& p : points) p.x = std::abs(p.x);  // 0 to 17
+            random_gouraud_strip(random, 8, 6, 5, points, colors);  // x -10 to 17, y -10 to 15
             for (test_host* h : {&host, &whole}) {
                 if (f.which == A_BLEND) {
                     draw_dci_gouraud_polytriangle_direct_blend(h->renderer, h->rendition, 5, points.data(), colors.data());
