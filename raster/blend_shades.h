@@ -32,10 +32,9 @@ constexpr uint32_t blend_keeping_byte3(uint32_t destination, uint32_t source, ui
 
 // The word a gouraud pixel of bytes 2, 1, 0 `source` (byte 3 clear) and alpha a stores over
 // the destination: the destination itself at alpha 0, the source at 255, else the blend; the
-// destination's byte 3 in every case.
+// destination's byte 3 in every case. The blend itself gives both ends, without a branch:
+// blend_channel(d, s, 0) is d * 255 / 255 = d and blend_channel(d, s, 255) is s * 255 / 255 = s.
 constexpr uint32_t blend_gouraud_pixel(uint32_t destination, uint32_t source, uint32_t a) {
-    if (a == 0) return destination;
-    if (a == 255) return source | (destination & byte3_mask);
     return blend_keeping_byte3(destination, source, a);
 }
 
@@ -125,7 +124,6 @@ struct blended_gouraud_shade {
     }
     static uint32_t color(span const& s, triangle const&, uint32_t const* pixel, int32_t row) {
         uint32_t const a = (uint32_t(s.alpha.value) >> 16) & 0xFF;
-        if (a == 0) return *pixel;
         uint32_t const source = rgb::color(s.c, {}, pixel, row) & ~blend_detail::byte3_mask;
         return blend_detail::blend_gouraud_pixel(*pixel, source, a);
     }

@@ -103,6 +103,9 @@ TEST(BlendRule, AllChannelsAtOnceEqualTheRuleOfOneChannelForEveryValue) {
                 for (int shift = 0; shift <= 16; shift += 8)
                     expected |= blend_channel((dw >> shift) & 0xFF, (sw >> shift) & 0xFF, a) << shift;
                 wrong += blend_color_bytes(dw, sw, a) != expected;
+                // the ends, on which the gouraud pixels rely instead of testing the alpha
+                if (a == 0) wrong += blend_color_bytes(dw, sw, a) != (dw & 0x00FFFFFFu);
+                if (a == 255) wrong += blend_color_bytes(dw, sw, a) != (sw & 0x00FFFFFFu);
             }
     EXPECT_EQ(wrong, 0u);
     static_assert(blend_color_bytes(0x00FF8000u, 0x000080FFu, 128) == 0x007F8080u);
