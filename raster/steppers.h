@@ -67,6 +67,13 @@ static_assert([] {
     return true;
 }());
 
+// A count of steps known to be none of 1, 2, 4 and 8, whose steps fixed_step divides (the
+// vector steppers then skip choosing a shift).
+struct dividing_count {
+    int32_t n;
+    constexpr operator int32_t() const { return n; }
+};
+
 // 16.16 stepper from start to end over n steps, started at the middle of the start unit.
 constexpr void init_stepper_16_16(stepper& s, int32_t start, int32_t end, int32_t n) {
     s.value = wrap::add(wrap::shl(start, 16), 0x8000);

@@ -55,7 +55,9 @@
 // depths from here.
 constexpr int32_t vertex_depth(int32_t z, int32_t depth_offset) {
     int64_t const depth = int64_t(z) + depth_offset;
-    return uint64_t(depth) <= 0xFFFF ? int32_t(depth) : clamp_depth(depth);
+    if (uint64_t(depth) <= 0xFFFF) [[likely]]
+        return int32_t(depth);
+    return clamp_depth(depth);
 }
 
 // The order (top, middle, bottom) of the vertices 0, 1, 2 with the y values a, b, c: a stable
@@ -349,10 +351,10 @@ struct channel_lanes {
         return vertex{_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero)};
     }
     // fixed_step(d, n, 16) of each lane: shifts for 1, 2, 4 and 8, a division otherwise. Count
-    // is an int, or an integral_constant whose shift the compiler then knows.
+    // is an int, an integral_constant whose shift the compiler then knows, or a dividing_count.
     template <class Count>
     static __m128i lane_steps(__m128i d, Count n) {
-        int const k = count_shift(int32_t(n));
+        int const k = std::is_same_v<Count, dividing_count> ? -1 : count_shift(int32_t(n));
         if (k >= 0) return _mm_sll_epi32(d, _mm_cvtsi32_si128(16 - k));
         if constexpr (ByteValues) return divide_small_lanes(_mm_slli_epi32(d, 16), int32_t(n));
         alignas(16) int32_t v[4];
@@ -483,9 +485,8 @@ struct row_table_address {
         return c;
     }
     // Stores a pixel: with depth only when its depth is at most the stored one, and then the
-    // depth too; a failing pixel changes nothing. Without a branch on the test, whose outcome
-    // follows the scene and is often mispredicted: a failing pixel writes its own depth and
-    // colour back (as the four-pixel path does).
+    // depth too; a failing pixel changes nothing. (Branch-free forms, which write a failing
+    // pixel's own depth and colour back as the four-pixel path does, measured slower here.)
     template <class Depth>
     static void store(cursor& c, Pixel value, typename Depth::span const& ds) {
         if constexpr (Depth::enabled) {
@@ -578,7 +579,7 @@ struct kernel_edge {
         case 2: return init_over(a, b, std::integral_constant<int32_t, 2>{});
         case 4: return init_over(a, b, std::integral_constant<int32_t, 4>{});
         case 8: return init_over(a, b, std::integral_constant<int32_t, 8>{});
-        default: return init_over(a, b, rows);
+        default: return init_over(a, b, dividing_count{rows});
         }
     }
     template <class Count>
