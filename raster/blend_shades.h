@@ -142,9 +142,15 @@ struct blended_gouraud_lanes : channel_lanes<4, true> {
     static constexpr bool constant = false;
     static constexpr kernel_detail::span_color vector_color = kernel_detail::span_color::blended_gouraud;
     struct triangle {};
+    // blend_detail::blend_gouraud_pixel of the lanes' bytes, without leaving the vector
+    // registers: the channels' bytes and the alpha as 16-bit lanes 0 to 3 (the second pixel of
+    // blend_by_own_alpha is 0 over 0).
     static uint32_t color(span const& s, triangle const&, uint32_t const* pixel, int32_t) {
-        uint32_t const bytes = bytes_of(s);
-        return blend_detail::blend_gouraud_pixel(*pixel, bytes & ~blend_detail::byte3_mask, bytes >> 24);
+        __m128i const zero = _mm_setzero_si128();
+        __m128i const source = _mm_packs_epi32(_mm_srli_epi32(s.value, 16), zero);
+        __m128i const destination = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(*pixel)), zero);
+        __m128i const blended = kernel_detail::blend_by_own_alpha(destination, source);
+        return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(blended, blended)));
     }
 };
 

@@ -107,6 +107,21 @@ inline void resume_after(DepthSpan& ds, ShadeSpan& ss, span_steppers s, uint32_t
     }
 }
 
+// d (255 - a) + s a divided by 255 in each 16-bit lane, for channels d and s and alphas a of 0
+// to 255, as blend_four below divides it.
+inline __m128i blend_lanes_16(__m128i d, __m128i s, __m128i a) {
+    __m128i const x = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a)), _mm_mullo_epi16(s, a));
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(int16_t(0x8081))), 7);
+}
+
+// Two pixels of 16-bit channel lanes (bytes 0, 1, 2 and the alpha of each pixel in lanes 0 to 3
+// and 4 to 7) blended over two destination pixels d unpacked the same way, each at its own
+// alpha, as blend_four blends them: at alphas (a, a, a, 0), so that byte 3 keeps d's.
+inline __m128i blend_by_own_alpha(__m128i d, __m128i s) {
+    __m128i const a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    return blend_lanes_16(d, s, _mm_and_si128(a, _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0)));
+}
+
 // Bytes 2, 1 and 0 of four source words blended over four destination words at the alphas
 // (0 to 255) in the lanes of `alpha`, by the direct blend rule, the destination's byte 3 kept.
 // Each channel is d (255 - a) + s a in a 16-bit lane (at most 65025) divided by 255 as the high
@@ -117,13 +132,9 @@ inline __m128i blend_four(__m128i destination, __m128i source, __m128i alpha) {
     // (a, a, a, 0) in the 16-bit lanes of each pixel
     __m128i const pair = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
     __m128i const a_low = _mm_unpacklo_epi32(pair, alpha), a_high = _mm_unpackhi_epi32(pair, alpha);
-    __m128i const full = _mm_set1_epi16(255), reciprocal = _mm_set1_epi16(int16_t(0x8081));
-    auto half = [&](__m128i d, __m128i s, __m128i a) {
-        __m128i const x = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), _mm_mullo_epi16(s, a));
-        return _mm_srli_epi16(_mm_mulhi_epu16(x, reciprocal), 7);
-    };
-    return _mm_packus_epi16(half(_mm_unpacklo_epi8(destination, zero), _mm_unpacklo_epi8(source, zero), a_low),
-                            half(_mm_unpackhi_epi8(destination, zero), _mm_unpackhi_epi8(source, zero), a_high));
+    return _mm_packus_epi16(
+        blend_lanes_16(_mm_unpacklo_epi8(destination, zero), _mm_unpacklo_epi8(source, zero), a_low),
+        blend_lanes_16(_mm_unpackhi_epi8(destination, zero), _mm_unpackhi_epi8(source, zero), a_high));
 }
 
 // The depth test of four pixels: the 17.15 depths in z's lanes against the four stored at
@@ -161,20 +172,26 @@ template <bool WithDepth, span_color Color, class DepthSpan, class ShadeSpan>
     __m128i const byte0 = _mm_set1_epi32(0x000000FF);
     __m128i const byte3 = _mm_set1_epi32(int32_t(0xFF000000u));
     for (uint32_t b = 0; b < blocks; ++b, color += 4) {
-        auto bytes = [&](__m128i p) { return _mm_and_si128(_mm_srli_epi32(p, 16), byte0); };
-        __m128i value = _mm_packus_epi16(_mm_packs_epi32(bytes(p0), bytes(p1)), _mm_packs_epi32(bytes(p2), bytes(p3)));
+        __m128i old{};
+        if constexpr (WithDepth || blended(Color)) old = _mm_loadu_si128(reinterpret_cast<__m128i const*>(color));
+        __m128i value;
+        if constexpr (blended(Color)) {
+            // Each pair of pixels' channels packed to 16-bit lanes is the pair's source as
+            // blend_by_own_alpha takes it (byte values, as channel_lanes::bytes_of reads them),
+            // lane 3 of each pixel its alpha.
+            __m128i const zero = _mm_setzero_si128();
+            auto pair = [](__m128i a, __m128i b) { return _mm_packs_epi32(_mm_srli_epi32(a, 16), _mm_srli_epi32(b, 16)); };
+            value = _mm_packus_epi16(blend_by_own_alpha(_mm_unpacklo_epi8(old, zero), pair(p0, p1)),
+                                     blend_by_own_alpha(_mm_unpackhi_epi8(old, zero), pair(p2, p3)));
+        } else {
+            auto bytes = [&](__m128i p) { return _mm_and_si128(_mm_srli_epi32(p, 16), byte0); };
+            value = _mm_packus_epi16(_mm_packs_epi32(bytes(p0), bytes(p1)), _mm_packs_epi32(bytes(p2), bytes(p3)));
+            value = _mm_or_si128(value, byte3);
+        }
         p0 = _mm_add_epi32(p0, increment4);
         p1 = _mm_add_epi32(p1, increment4);
         p2 = _mm_add_epi32(p2, increment4);
         p3 = _mm_add_epi32(p3, increment4);
-        __m128i old{};
-        if constexpr (WithDepth || blended(Color)) old = _mm_loadu_si128(reinterpret_cast<__m128i const*>(color));
-        if constexpr (blended(Color)) {
-            // byte 3 of each pixel is its alpha
-            value = blend_four(old, value, _mm_srli_epi32(value, 24));
-        } else {
-            value = _mm_or_si128(value, byte3);
-        }
         if constexpr (WithDepth) {
             value = depth_tested_four(z.value, depth, value, old);
             depth += 4;
