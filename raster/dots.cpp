@@ -4,6 +4,10 @@
 // rendition's clip mask; the depth-tested dots clamp z to 0..65535 before the test, as the
 // triangle and polyline families do, and test the depth before the mask bit.
 #include "raster/dots.h"
+
+#include <cstddef>
+#include <cstring>
+
 #include "raster/color_cube.h"
 #include "raster/handles.h"
 #include "raster/mask_cursors.h"
@@ -57,14 +61,41 @@ uint16_t* depth_pixel(ZT_Software_Renderer const& r, dot_position at) {
 // mask lookup then answers whether the renderer holds a mask for it).
 bool clip_mask_possible(ZT_Rendition const& rendition) { return !handle_is_null(rendition->clip->clip_region); }
 
+// The two buffer flags lie side by side, so that the depth-tested dots test both with one
+// 16-bit load: two true flags make the word 0x0101 in either byte order.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"  // offsetof of a polymorphic class: GCC and clang support it
+constexpr size_t ready_flags_offset = offsetof(ZT_Software_Renderer, color_buffer_ready);
+static_assert(offsetof(ZT_Software_Renderer, depth_buffer_ready) == ready_flags_offset + 1 && sizeof(bool) == 1,
+              "the depth dots read both buffer flags as one word");
+#pragma GCC diagnostic pop
+
+[[gnu::always_inline]] inline bool both_buffers_ready(ZT_Software_Renderer const& r) {
+    uint16_t flags;
+    std::memcpy(&flags, reinterpret_cast<unsigned char const*>(&r) + ready_flags_offset, sizeof flags);
+    return flags == 0x0101;
+}
+
 // Where a depth-tested dot lands and its depth, when it passes the depth test (equal depth
 // passes); false when it draws nothing (a buffer missing, outside the buffer, or hidden).
+// The depth is z clamped to 0..65535 (clamp_depth), with one compare on the common path: a z
+// that read unsigned is at most the stored depth lies in range and passes as it is. Of the
+// others, a negative z clamps to 0 and passes; the rest lie beyond the stored depth and pass
+// only as 65535 over a stored 65535 (beyond 65535 they clamp to it; in range they are hidden).
 [[gnu::always_inline]] inline bool depth_dot_passes(ZT_Software_Renderer const& r, ZT_DCI_Point const& point,
                                                     dot_position& at, uint16_t& depth) {
-    if (!r.color_buffer_ready || !r.depth_buffer_ready || !buffer_position(r, point, at)) return false;
-    // clamp_depth, with the depths already in range on the short path
-    depth = uint16_t(uint32_t(point.z) <= 0xFFFF ? point.z : clamp_depth(point.z));
-    return depth <= *depth_pixel(r, at);
+    if (!both_buffers_ready(r) || !buffer_position(r, point, at)) return false;
+    uint32_t const z = uint32_t(point.z), stored = *depth_pixel(r, at);
+    if (z <= stored) [[likely]] {
+        depth = uint16_t(z);
+        return true;
+    }
+    if (int32_t(z) < 0) {
+        depth = 0;
+        return true;
+    }
+    depth = 0xFFFF;
+    return stored == 0xFFFF;
 }
 
 // The colour of the direct dots: the given colour, or the rendition's, all four bytes.

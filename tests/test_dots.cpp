@@ -138,6 +138,14 @@ TEST(Dots, DepthTestWithTiesAndClampedZ) {
         {100, -65536 + 50, true, 0},
         {65535, 70000, true, 65535},
         {100, 70000, false, 100},   // beyond 65535 is far, not its low 16 bits
+        {65535, 65535, true, 65535},
+        {65535, 65536, true, 65535},
+        {65534, 65536, false, 65534},
+        {65535, INT_MAX, true, 65535},
+        {0, 0, true, 0},
+        {0, 1, false, 0},
+        {0, -1, true, 0},
+        {0, INT_MIN, true, 0},
     };
     for (action_case which : {C, C_BLEND, D, D_BLEND}) {
         for (Case const& c : cases) {
@@ -152,6 +160,28 @@ TEST(Dots, DepthTestWithTiesAndClampedZ) {
             EXPECT_EQ(host.depth(3, 4), c.depth_after);
             uint32_t written = direct_case(which) ? host.pixel(3, 4) : host.index(3, 4);
             EXPECT_EQ(written, c.drawn ? (direct_case(which) ? color.word() : 0x07u) : 0u);
+        }
+    }
+}
+
+// A depth-tested dot needs both buffers: with either one not ready it writes neither.
+TEST(Dots, DepthDotsDrawOnlyWithBothBuffersReady) {
+    for (action_case which : {C, D}) {
+        for (int ready = 0; ready < 4; ++ready) {
+            bool const color_ready = ready & 1, depth_ready = ready & 2;
+            SCOPED_TRACE(testing::Message() << "case " << int(which) << " colour " << color_ready << " depth " << depth_ready);
+            test_host host(which, 8, 8);
+            host.rendition->clip->hidden_surface = 1;
+            host.color().color_index = 7;
+            host.fill_depths(1000);
+            host.renderer->color_buffer_ready = color_ready;
+            host.renderer->depth_buffer_ready = depth_ready;
+            ZT_RGB32 color = rgb(1, 2, 3);
+            dot(host, 2, 5, 10, direct_case(which) ? &color : nullptr);
+            bool const drawn = color_ready && depth_ready;
+            EXPECT_EQ(host.depth(2, 5), drawn ? 10 : 1000);
+            uint32_t written = direct_case(which) ? host.pixel(2, 5) : host.index(2, 5);
+            EXPECT_EQ(written, drawn ? (direct_case(which) ? color.word() : 7u) : 0u);
         }
     }
 }

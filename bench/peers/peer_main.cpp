@@ -303,7 +303,8 @@ workload polyline_workload(llvmpipe_peer& gl) {
 }
 
 // Single dots at random places and depths, each its own call of the module's dot action; GL
-// draws them as one batch of points.
+// draws them as one batch of points. The pass walks the arrays by pointer, as a host drawing
+// its own points would, so that it times the dot action and not the vectors' bookkeeping.
 workload dot_workload(llvmpipe_peer& gl) {
     constexpr int32_t dots = 65536;
     auto g = std::make_shared<gl_batch>();
@@ -318,8 +319,10 @@ workload dot_workload(llvmpipe_peer& gl) {
     g->counts = {dots};
     auto r = std::make_shared<bench_renderer>(width, height, true);
     auto pass = [renderer = r->renderer, &rendition = r->rendition, g] {
-        for (size_t i = 0; i < g->positions.size(); ++i)
-            draw_dci_dot_direct_depth(renderer, rendition, &g->positions[i], &g->colors[i]);
+        ZT_DCI_Point const* const positions = g->positions.data();
+        ZT_RGB32 const* const colors = g->colors.data();
+        for (size_t i = 0, n = g->positions.size(); i < n; ++i)
+            draw_dci_dot_direct_depth(renderer, rendition, positions + i, colors + i);
     };
     std::vector<depth_range> const one{{0, 65535}};
     return workload{"dots depth", dots, our_side(r, one, true, pass), gl_side(gl, g, one)};
