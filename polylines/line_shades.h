@@ -7,6 +7,7 @@
 // shades (constant == true) let runs be filled as blocks.
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "raster/color_cube.h"
 #include "raster/software_renderer.h"
@@ -25,6 +26,14 @@ struct address_dither {
 struct cell_dither {
     static uint16_t threshold(uint8_t const*, int32_t row, int32_t column) { return SHARED.dither[row & 7][column & 7]; }
 };
+
+// Whether a shade's colour depends on the dither column the walker passes (the run's cell): the
+// cell-dithered shades, which set reads_dither_column. Every shade may read the pixel and row.
+template <class Shade>
+constexpr bool shade_reads_dither_column() {
+    if constexpr (requires { Shade::reads_dither_column; }) return Shade::reads_dither_column;
+    else return false;
+}
 
 // ---- shades
 
@@ -57,6 +66,7 @@ struct merged_line_shade {
 template <class Dither>
 struct candidate_line_shade {
     static constexpr bool constant = false;
+    static constexpr bool reads_dither_column = std::is_same_v<Dither, cell_dither>;
     cube_candidates candidates{};
     void begin(int32_t) {}
     void step() {}
@@ -145,6 +155,7 @@ using gouraud_direct_line_lanes = gouraud_direct_line_shade;
 template <class Dither>
 struct gouraud_mapped_line_shade : line_channels {
     static constexpr bool constant = false;
+    static constexpr bool reads_dither_column = std::is_same_v<Dither, cell_dither>;
     ZT_Color_Cube const* cube = nullptr;
     void set(ZT_Color_Cube const& cb, ZT_RGB32 a, ZT_RGB32 b) {
         cube = &cb;

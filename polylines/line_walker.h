@@ -289,12 +289,32 @@ struct line_walker {
         run<Direction>(t, shade, z, c, wrap::sub(x1, x0), row, x0);
     }
 
+    // Targets and shades whose x-major segments may be walked pixel by pixel (x_major_by_pixel):
+    // row targets whose runs are stored pixel by pixel anyway (not the block fills or merged
+    // runs), with shades that take no dither column from the walker.
+    static constexpr bool walks_x_major_by_pixel =
+        !Target::masked && (Target::depth || !(Shade::constant || std::is_same_v<Shade, merged_line_shade>)) &&
+        !shade_reads_dither_column<Shade>();
+
     template <int Direction>
     [[gnu::always_inline]] static void x_major(Target const& t, Shade& shade, stepper& z, cursor c, int32_t x0, int32_t y0, int32_t x1,
                         int32_t y1) {
         int32_t dy = wrap::sub(y1, y0);
         int32_t sy = dy > 0 ? 1 : -1;
         stepper a = run_slice_start(x0, wrap::sub(x1, x0), dy);
+        if constexpr (walks_x_major_by_pixel) {
+            if (runs_cover_columns<Direction>(a, x0, x1, magnitude(dy))) {
+                x_major_by_pixel<Direction>(t, shade, z, c, x0, y0, x1, sy, a);
+                return;
+            }
+        }
+        x_major_runs<Direction>(t, shade, z, c, x0, y0, x1, y1, sy, a);
+    }
+
+    // An x-major segment run slice by run slice, from accumulator a at its vertex.
+    template <int Direction>
+    [[gnu::always_inline]] static void x_major_runs(Target const& t, Shade& shade, stepper& z, cursor c, int32_t x0, int32_t y0,
+                                                    int32_t x1, int32_t y1, int32_t sy, stepper a) {
         int32_t from = x0;
         for (int32_t y = y0; y != y1; y += sy) {
             int32_t end = accumulator_column(a.value);
@@ -308,16 +328,61 @@ struct line_walker {
         run<Direction>(t, shade, z, c, wrap::sub(x1, from), y1, from);
     }
 
+    // Whether the run slices of an x-major segment of `rows` rows from accumulator a (at its
+    // vertex, run_slice_start) cover the columns x0 .. x1 - Direction in order, row by row: every
+    // run of the rows y0 .. y1 - 1 holds at least one pixel (the first run ends past x0, and
+    // each step of a moves its integer part on by at least one column), the last of them ends
+    // at x1 at the latest and the next accumulator value not before it, so that the final run
+    // on row y1 takes the rest; and a does not wrap on the way. Then the segment's pixels are
+    // the columns x0 .. x1 - Direction, a pixel moving to the next row where a run ends
+    // (x_major_by_pixel).
+    template <int Direction>
+    static bool runs_cover_columns(stepper const& a, int32_t x0, int32_t x1, int32_t rows) {
+        int64_t const s = a.step, last = a.value + int64_t(rows - 1) * s, after = last + s;
+        if (Direction * s < 0x10000 || after != int32_t(after)) return false;  // a is monotonic
+        int32_t const first_end = accumulator_column(a.value), last_end = accumulator_column(int32_t(last)),
+                      next_end = accumulator_column(int32_t(after));
+        if constexpr (Direction > 0) return first_end > x0 && last_end <= x1 && next_end >= x1;
+        else return first_end < x0 && last_end >= x1 && next_end <= x1;
+    }
+
+    // The pixels of an x-major segment whose runs cover its columns (runs_cover_columns): one
+    // loop over the columns, moving to the next row where a run ends, in place of one loop per
+    // run; the same pixels, values and order as x_major's runs.
+    template <int Direction>
+    [[gnu::always_inline]] static void x_major_by_pixel(Target const& t, Shade& shade, stepper& z, cursor c, int32_t x0, int32_t y0,
+                                                        int32_t x1, int32_t sy, stepper a) {
+        int32_t end = accumulator_column(a.value);
+        for (int32_t x = x0, y = y0;;) {
+            store(shade, z, c, y, x);  // the shade reads no dither column (walks_x_major_by_pixel)
+            step(shade, z);
+            c = Target::offset(c, Direction);
+            x += Direction;
+            if (x == x1) return;
+            if (x == end) {
+                t.next_row(c, sy);
+                y += sy;
+                step_stepper(a);
+                end = accumulator_column(a.value);
+            }
+        }
+    }
+
     [[gnu::always_inline]] static void y_major(Target const& t, Shade& shade, stepper& z, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         int32_t dy = wrap::sub(y1, y0);
         int32_t sy = dy > 0 ? 1 : -1;
-        stepper a = y_major_start(x0, wrap::sub(x1, x0), dy);
+        stepper const a = y_major_start(x0, wrap::sub(x1, x0), dy);
+        // Both ends lie inside the buffer (walk_classes), at columns below 32767: the |dy| - 1
+        // steps of at most |dx| x 65536 / |dy| each keep the accumulator between
+        // min(x0, x1) x 65536 - 0x8000 and max(x0, x1) x 65536 + 0x8000, where it never wraps,
+        // so it is stepped as a pointer-sized integer whose column indexes the row directly.
+        std::ptrdiff_t column = a.value;
         cursor row = t.at(0, y0, &z.value);
         for (int32_t y = y0; y != y1; y += sy) {
-            int32_t x = accumulator_column(a.value);
-            store(shade, z, Target::offset(row, x), y, x);
+            std::ptrdiff_t const x = column >> 16;
+            store(shade, z, Target::offset(row, x), y, int32_t(x));
             step(shade, z);
-            step_stepper(a);
+            column += a.step;
             t.next_row(row, sy);
         }
     }
@@ -359,6 +424,7 @@ struct line_walker {
     // clamp_depth of a point's z, with the depths already in range on the short path.
     static constexpr int32_t point_depth(int32_t z) { return uint32_t(z) <= 0xFFFF ? z : clamp_depth(z); }
 
+    // The segment's pixels; both ends lie inside the buffer.
     [[gnu::always_inline]] static void walk_classes(Target const& t, Shade& shade, stepper& z, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         int32_t dx = wrap::sub(x1, x0), dy = wrap::sub(y1, y0);
         cursor c = t.at(x0, y0, &z.value);

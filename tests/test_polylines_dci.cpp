@@ -150,6 +150,82 @@ TEST(DciLineModel, OnePixelPerMajorStepInEveryOctant) {
     }
 }
 
+// x-major segments inside the buffer are walked pixel by pixel, moving rows where a run slice
+// ends: the run slices of every such segment cover its columns (so that path is taken), and on
+// random segments it draws the pixels, colours and depths of the run-by-run walk and leaves the
+// interpolants at the same end values.
+TEST(DciLineModel, XMajorPixelWalkDrawsTheRunSlices) {
+    for (int32_t dx = -160; dx <= 160; ++dx)
+        for (int32_t dy = -std::abs(dx) + 1; dy < std::abs(dx); ++dy) {
+            if (dy == 0) continue;
+            for (int32_t x0 : {0, 1000, 30000}) {
+                stepper const a = run_slice_start(x0, dx, dy);
+                int32_t const rows = std::abs(dy);
+                bool const covered = dx > 0 ? line_walker<row_target<uint32_t, true>, gouraud_direct_line_lanes>::runs_cover_columns<1>(a, x0, x0 + dx, rows)
+                                            : line_walker<row_target<uint32_t, true>, gouraud_direct_line_lanes>::runs_cover_columns<-1>(a, x0, x0 + dx, rows);
+                ASSERT_TRUE(covered) << x0 << " by " << dx << "," << dy;
+            }
+        }
+
+    std::mt19937 random(15);
+    auto compare = [&](auto walk, action_case which, auto make_shade) {
+        using Walk = decltype(walk);
+        using Target = typename Walk::target_type;
+        test_host by_pixel(which, 64, 48), by_runs(which, 64, 48);
+        std::uniform_int_distribution<int32_t> column(0, 63), row(0, 47), depth(0, 0xFFFF);
+        for (int trial = 0; trial < 400; ++trial) {
+            ZT_DCI_Point const p0 = pt(column(random), row(random), depth(random));
+            ZT_DCI_Point const p1 = pt(column(random), row(random), depth(random));
+            int32_t const dx = p1.x - p0.x, dy = p1.y - p0.y;
+            if (std::abs(dx) <= std::abs(dy) || dy == 0) continue;
+            SCOPED_TRACE(testing::Message() << p0.x << "," << p0.y << " -> " << p1.x << "," << p1.y);
+            for (test_host* h : {&by_pixel, &by_runs}) {
+                std::mt19937 fill{uint32_t(trial)};  // the same stored depths in both
+                for (int32_t y = 0; y < 48; ++y)
+                    for (int32_t x = 0; x < 64; ++x) h->set_depth(x, y, uint16_t(fill() % 0x10000));
+            }
+            ZT_RGB32 const from = ZT_RGB32::from_word(uint32_t(random())), to = ZT_RGB32::from_word(uint32_t(random()));
+            auto shade_pixel = make_shade(by_pixel, from, to), shade_runs = make_shade(by_runs, from, to);
+            stepper z_pixel, z_runs;
+            int32_t const n = std::abs(dx);
+            shade_pixel.begin(n);
+            shade_runs.begin(n);
+            init_z_stepper_17_15(z_pixel, p0.z, p1.z, n);
+            init_z_stepper_17_15(z_runs, p0.z, p1.z, n);
+            Target const t_pixel(*by_pixel.renderer), t_runs(*by_runs.renderer);
+            stepper const a = run_slice_start(p0.x, dx, dy);
+            int32_t const sy = dy > 0 ? 1 : -1;
+            if (dx > 0) {
+                Walk::template x_major_by_pixel<1>(t_pixel, shade_pixel, z_pixel, t_pixel.at(p0.x, p0.y, nullptr), p0.x, p0.y, p1.x, sy, a);
+                Walk::template x_major_runs<1>(t_runs, shade_runs, z_runs, t_runs.at(p0.x, p0.y, nullptr), p0.x, p0.y, p1.x, p1.y, sy, a);
+            } else {
+                Walk::template x_major_by_pixel<-1>(t_pixel, shade_pixel, z_pixel, t_pixel.at(p0.x, p0.y, nullptr), p0.x, p0.y, p1.x, sy, a);
+                Walk::template x_major_runs<-1>(t_runs, shade_runs, z_runs, t_runs.at(p0.x, p0.y, nullptr), p0.x, p0.y, p1.x, p1.y, sy, a);
+            }
+            ASSERT_EQ(by_pixel.color_snapshot(), by_runs.color_snapshot());
+            ASSERT_EQ(by_pixel.depth_snapshot(), by_runs.depth_snapshot());
+            ASSERT_EQ(z_pixel.value, z_runs.value);
+            if constexpr (std::is_same_v<decltype(shade_pixel), gouraud_direct_line_lanes>) {
+                ASSERT_EQ(shade_pixel.color(nullptr, 0, 0), shade_runs.color(nullptr, 0, 0));
+            } else {
+                for (int k = 0; k < 3; ++k) ASSERT_EQ(shade_pixel.c[k].value, shade_runs.c[k].value);
+            }
+        }
+    };
+    compare(line_walker<row_target<uint32_t, true>, gouraud_direct_line_lanes>{}, C, [](test_host&, ZT_RGB32 a, ZT_RGB32 b) {
+        gouraud_direct_line_lanes s;
+        s.set(a, b);
+        return s;
+    });
+    // The mapped shades read the dither row of each pixel.
+    compare(line_walker<row_target<uint8_t, true>, gouraud_mapped_line_shade<address_dither>>{}, D,
+            [](test_host& h, ZT_RGB32 a, ZT_RGB32 b) {
+                gouraud_mapped_line_shade<address_dither> s;
+                s.set(h.renderer->color_cube, a, b);
+                return s;
+            });
+}
+
 // ---- direct colour without depth
 
 TEST(DciPolylineDirect, ColourPerSegmentAndFinalVertex) {
