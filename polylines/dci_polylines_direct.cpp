@@ -8,13 +8,13 @@
 // the clip mask when the rendition's complex clip region has one.
 #include "polylines/line_walker.h"
 #include "polylines/polylines.h"
+#include "raster/triangle_spans_sse2.h"
 
 namespace {
 
 using flat_walk = line_walker<row_target<uint32_t, false>, constant_line_shade<uint32_t>>;
 using flat_depth_walk = line_walker<row_target<uint32_t, true>, constant_line_shade<uint32_t>>;
 using gouraud_walk = line_walker<row_target<uint32_t, false>, gouraud_direct_line_lanes>;
-using gouraud_depth_walk = line_walker<row_target<uint32_t, true>, gouraud_direct_line_lanes>;
 using gouraud_masked_walk = line_walker<mask_target<uint32_t, false>, gouraud_direct_line_lanes>;
 
 // Segment i in colours[i], or in colours[0] throughout when single is set; the shade is left
@@ -49,7 +49,43 @@ void draw_gouraud(typename Walk::target_type const& target, int32_t count, ZT_DC
     final_vertex::plot(target, constant_line_shade<uint32_t>{opaque_word(colors[count - 1])}, z, points[count - 1]);
 }
 
+// The stepped segments of the gouraud depth polylines with a Shade of gouraud_direct_line_lanes.
+template <class Shade>
+[[gnu::always_inline]] inline void walk_gouraud_depth(row_target<uint32_t, true> const& target, int32_t count,
+                                                      ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
+    Shade shade;
+    stepper z;
+    line_walker<row_target<uint32_t, true>, Shade>::walk_polyline(target, shade, z, count, points,
+                                                                  [&](int32_t i, Shade& s) { s.set(colors[i], colors[i + 1]); });
+}
+
+#if KVRV_SSE2_SPANS
+// The same walk compiled for AVX2 machines: three-operand vector forms, and the colour bytes
+// by one shuffle.
+[[gnu::target("avx2")]] void walk_gouraud_depth_wide(row_target<uint32_t, true> const& target, int32_t count,
+                                                   ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
+    walk_gouraud_depth<gouraud_direct_line_lanes_shuffled>(target, count, points, colors);
+}
+#endif
+
 }  // namespace
+
+bool wide_lanes_available() {
+#if KVRV_SSE2_SPANS
+    return kernel_detail::eight_pixel_spans_available;
+#else
+    return false;
+#endif
+}
+
+void walk_dci_gouraud_polyline_direct_depth(row_target<uint32_t, true> const& target, int32_t count, ZT_DCI_Point const* points,
+                                            ZT_RGB32 const* colors, bool wide) {
+#if KVRV_SSE2_SPANS
+    if (wide) return walk_gouraud_depth_wide(target, count, points, colors);
+#endif
+    (void)wide;
+    walk_gouraud_depth<gouraud_direct_line_lanes>(target, count, points, colors);
+}
 
 void draw_dci_colorized_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
                                         ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool single) {
@@ -133,11 +169,7 @@ void draw_dci_gouraud_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendi
             [&] { draw_dci_gouraud_polyline_direct_depth_masked(renderer, rendition, count, points, colors); }))
         return;
     row_target<uint32_t, true> target(r);
-    gouraud_direct_line_lanes shade;
-    stepper z;
-    gouraud_depth_walk::walk_polyline(target, shade, z, count, points, [&](int32_t i, gouraud_direct_line_lanes& s) {
-        s.set(colors[i], colors[i + 1]);
-    });
+    walk_dci_gouraud_polyline_direct_depth(target, count, points, colors, wide_lanes_available());
     ZT_DCI_Point const& last = points[count - 1];
     flat_depth_walk::plot_tested_by_point(target, constant_line_shade<uint32_t>{opaque_word(colors[count - 1])}, last,
                                           uint16_t(clamp_depth(last.z)));

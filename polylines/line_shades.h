@@ -15,6 +15,7 @@
 #include "raster/triangle_kernel.h"
 #include "raster/wrap.h"
 
+
 // ---- dither cells of the mapped shades
 
 // The threshold at the pixel's byte address (column = address & 7), row = buffer row & 7.
@@ -146,6 +147,23 @@ struct gouraud_direct_line_lanes {
     void step() { value = _mm_add_epi32(value, increment); }
     void advance(int32_t n) { value = advanced_lanes<3>(value, increment, n); }
     uint32_t color(uint32_t const*, int32_t, int32_t) const { return lanes::bytes_of(lanes::span{value, increment}); }
+};
+
+// The same lanes read by one byte shuffle, for the walks compiled for AVX2 machines (there one
+// instruction; the generic shuffle lets the code it is inlined into choose it). At a segment's
+// pixels (k < n steps from the start) every lane's integer part lies between its two end
+// bytes: each step is at most |to - from| x 65536 / n in magnitude (the shifts are exact, the
+// float division gives the integer quotients), so the k steps stay short of the far end, and
+// the value from x 65536 + 0x8000 + k x step lies in 0 .. 2^24 - 1. Bits 16 to 23 of each lane
+// are then what bytes_of's shift and saturating packs give; lane 3 holds 255 x 65536 + 0x8000,
+// whose bits 16 to 23 give byte 3 = 255.
+struct gouraud_direct_line_lanes_shuffled : gouraud_direct_line_lanes {
+    uint32_t color(uint32_t const*, int32_t, int32_t) const {
+        using bytes = char __attribute__((vector_size(16)));
+        bytes const b = bytes(value);
+        bytes const picked = __builtin_shufflevector(b, b, 2, 6, 10, 14, 2, 6, 10, 14, 2, 6, 10, 14, 2, 6, 10, 14);
+        return uint32_t(_mm_cvtsi128_si32(__m128i(picked)));
+    }
 };
 #else
 using gouraud_direct_line_lanes = gouraud_direct_line_shade;

@@ -463,7 +463,7 @@ struct line_walker {
 
     // Segments 0 .. count - 2, segment i after setup(i, shade).
     template <class Setup>
-    static void walk_polyline(Target const& t, Shade& shade, stepper& z, int32_t count, ZT_DCI_Point const* points,
+    [[gnu::always_inline]] static void walk_polyline(Target const& t, Shade& shade, stepper& z, int32_t count, ZT_DCI_Point const* points,
                               Setup setup) {
         for (int32_t i = 0; i + 1 < count; ++i) {
             setup(i, shade);
@@ -471,6 +471,16 @@ struct line_walker {
         }
     }
 };
+
+// ---- the walks of the direct gouraud depth polylines
+
+// Whether the machine runs the walks compiled for AVX2 (read once at load time).
+bool wide_lanes_available();
+// The stepped segments of a gouraud polyline through the depth buffer (the final vertex is the
+// entry's): segment i from colours[i] to colours[i + 1]; with wide, by the walk compiled for
+// AVX2 machines (only where wide_lanes_available), which draws the same pixels, colours and depths.
+void walk_dci_gouraud_polyline_direct_depth(row_target<uint32_t, true> const& target, int32_t count, ZT_DCI_Point const* points,
+                                            ZT_RGB32 const* colors, bool wide);
 
 // ---- what the entries test before they walk
 

@@ -419,6 +419,32 @@ TEST(DciPolylineDirectDepth, DepthsAlongASegment) {
     EXPECT_EQ(host.pixel(6, 3), background);
 }
 
+// On AVX2 machines the gouraud depth polylines take the walk compiled for them: on random
+// polylines of every segment kind and length, some segments leaving the buffer and some depths
+// out of range, it draws the pixels, colours and depths of the walk for every machine.
+TEST(DciPolylineDirectDepth, WideWalkDrawsAsTheNarrowOne) {
+    if (!wide_lanes_available()) GTEST_SKIP() << "the machine has no AVX2";
+    test_host narrow(C, 80, 60), wide(C, 80, 60);
+    for (test_host* h : {&narrow, &wide}) h->fill_depths(0xFFFF);
+    std::mt19937 random(16);
+    for (int trial = 0; trial < 400; ++trial) {
+        // Every third polyline in a small box, where axis-aligned and diagonal segments are common.
+        int32_t const span = trial % 3 == 0 ? 6 : 90;
+        std::uniform_int_distribution<int32_t> column(-4, span - 1), row(-4, std::min(span, 64) - 1), depth(-100, 0x10100);
+        std::vector<ZT_DCI_Point> points;
+        std::vector<ZT_RGB32> colors;
+        for (int k = 0; k < 2 + trial % 12; ++k) {
+            points.push_back(pt(column(random), row(random), depth(random)));
+            colors.push_back(ZT_RGB32::from_word(uint32_t(random())));
+        }
+        for (test_host* h : {&narrow, &wide})
+            walk_dci_gouraud_polyline_direct_depth(row_target<uint32_t, true>(*h->renderer), int32_t(points.size()),
+                                                   points.data(), colors.data(), h == &wide);
+        ASSERT_EQ(narrow.color_snapshot(), wide.color_snapshot()) << trial;
+        ASSERT_EQ(narrow.depth_snapshot(), wide.depth_snapshot()) << trial;
+    }
+}
+
 TEST(DciPolylineDirectDepth, GouraudIsSteppedEvenWhenNearlyFlat) {
     test_host host(C, 16, 8);
     host.clip().hidden_surface = 1;
