@@ -378,7 +378,7 @@ struct line_walker {
         // so it is stepped as a pointer-sized integer whose column indexes the row directly.
         std::ptrdiff_t column = a.value;
         cursor row = t.at(0, y0, &z.value);
-        for (int32_t y = y0; y != y1; y += sy) {
+        for (int32_t y = y0, rows = magnitude(dy); rows != 0; --rows, y += sy) {
             std::ptrdiff_t const x = column >> 16;
             store(shade, z, Target::offset(row, x), y, int32_t(x));
             step(shade, z);
