@@ -68,6 +68,17 @@ template <class Shade>
 }
 #endif
 
+// The walk for the machine (wide: the one compiled for AVX2), the walk for every machine inlined
+// into its caller.
+[[gnu::always_inline]] inline void walk_gouraud_depth_chosen(row_target<uint32_t, true> const& target, int32_t count,
+                                                             ZT_DCI_Point const* points, ZT_RGB32 const* colors, bool wide) {
+#if KVRV_SSE2_SPANS
+    if (wide) return walk_gouraud_depth_wide(target, count, points, colors);
+#endif
+    (void)wide;
+    walk_gouraud_depth<gouraud_direct_line_lanes>(target, count, points, colors);
+}
+
 }  // namespace
 
 bool wide_lanes_available() {
@@ -80,11 +91,7 @@ bool wide_lanes_available() {
 
 void walk_dci_gouraud_polyline_direct_depth(row_target<uint32_t, true> const& target, int32_t count, ZT_DCI_Point const* points,
                                             ZT_RGB32 const* colors, bool wide) {
-#if KVRV_SSE2_SPANS
-    if (wide) return walk_gouraud_depth_wide(target, count, points, colors);
-#endif
-    (void)wide;
-    walk_gouraud_depth<gouraud_direct_line_lanes>(target, count, points, colors);
+    walk_gouraud_depth_chosen(target, count, points, colors, wide);
 }
 
 void draw_dci_colorized_polyline_direct(ZT_Renderer_Data* renderer, ZT_Rendition const& rendition, int32_t count,
@@ -169,7 +176,7 @@ void draw_dci_gouraud_polyline_direct_depth(ZT_Renderer_Data* renderer, ZT_Rendi
             [&] { draw_dci_gouraud_polyline_direct_depth_masked(renderer, rendition, count, points, colors); }))
         return;
     row_target<uint32_t, true> target(r);
-    walk_dci_gouraud_polyline_direct_depth(target, count, points, colors, wide_lanes_available());
+    walk_gouraud_depth_chosen(target, count, points, colors, wide_lanes_available());
     ZT_DCI_Point const& last = points[count - 1];
     flat_depth_walk::plot_tested_by_point(target, constant_line_shade<uint32_t>{opaque_word(colors[count - 1])}, last,
                                           uint16_t(clamp_depth(last.z)));
