@@ -143,15 +143,26 @@ inline __m128i blend_four(__m128i destination, __m128i source, __m128i alpha) {
 // range), so one signed compare finds the failing pixels and one minimum the depths kept; the
 // new depths are bits 15 to 30 of the accumulators, moved to the top half with their top bit
 // flipped, then shifted down arithmetically and packed (exactly).
+inline __m128i biased_depths_four(__m128i z) {
+    __m128i const d = _mm_srai_epi32(_mm_xor_si128(_mm_slli_epi32(z, 1), _mm_set1_epi32(int32_t(0x80000000u))), 16);
+    return _mm_packs_epi32(d, d);
+}
+inline __m128i biased_stored_four(uint16_t const* depth) {
+    return _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(depth)), _mm_set1_epi16(int16_t(0x8000)));
+}
 inline __m128i depth_tested_four(__m128i z, uint16_t* depth, __m128i value, __m128i old) {
     __m128i const bias16 = _mm_set1_epi16(int16_t(0x8000));
-    __m128i d = _mm_srai_epi32(_mm_xor_si128(_mm_slli_epi32(z, 1), _mm_set1_epi32(int32_t(0x80000000u))), 16);
-    d = _mm_packs_epi32(d, d);
-    __m128i const stored = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(depth)), bias16);
+    __m128i const d = biased_depths_four(z);
+    __m128i const stored = biased_stored_four(depth);
     __m128i fail = _mm_cmpgt_epi16(d, stored);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(depth), _mm_xor_si128(_mm_min_epi16(d, stored), bias16));
     fail = _mm_unpacklo_epi16(fail, fail);
     return _mm_or_si128(_mm_andnot_si128(fail, value), _mm_and_si128(fail, old));
+}
+
+// Whether all four pixels of depth_tested_four fail: then it leaves both buffers as they are.
+inline bool all_four_behind(__m128i z, uint16_t const* depth) {
+    return (_mm_movemask_epi8(_mm_cmpgt_epi16(biased_depths_four(z), biased_stored_four(depth))) & 0xFF) == 0xFF;
 }
 
 // The four-pixel blocks of a span whose shade keeps its channels in the lanes of one register
@@ -171,7 +182,23 @@ template <bool WithDepth, span_color Color, class DepthSpan, class ShadeSpan>
     if constexpr (WithDepth) z = lane_stepper::of(ds.z.value, ds.z.step);
     __m128i const byte0 = _mm_set1_epi32(0x000000FF);
     __m128i const byte3 = _mm_set1_epi32(int32_t(0xFF000000u));
+    auto step_channels = [&] {
+        p0 = _mm_add_epi32(p0, increment4);
+        p1 = _mm_add_epi32(p1, increment4);
+        p2 = _mm_add_epi32(p2, increment4);
+        p3 = _mm_add_epi32(p3, increment4);
+    };
     for (uint32_t b = 0; b < blocks; ++b, color += 4) {
+        if constexpr (WithDepth && blended(Color)) {
+            // A block wholly behind the stored depths is skipped, blend and all. Only in spans
+            // of two blocks and more: in shorter ones the test costs more than it saves.
+            if (blocks >= 2 && all_four_behind(z.value, depth)) {
+                step_channels();
+                depth += 4;
+                z.step();
+                continue;
+            }
+        }
         __m128i old{};
         if constexpr (WithDepth || blended(Color)) old = _mm_loadu_si128(reinterpret_cast<__m128i const*>(color));
         __m128i value;
@@ -188,10 +215,7 @@ template <bool WithDepth, span_color Color, class DepthSpan, class ShadeSpan>
             value = _mm_packus_epi16(_mm_packs_epi32(bytes(p0), bytes(p1)), _mm_packs_epi32(bytes(p2), bytes(p3)));
             value = _mm_or_si128(value, byte3);
         }
-        p0 = _mm_add_epi32(p0, increment4);
-        p1 = _mm_add_epi32(p1, increment4);
-        p2 = _mm_add_epi32(p2, increment4);
-        p3 = _mm_add_epi32(p3, increment4);
+        step_channels();
         if constexpr (WithDepth) {
             value = depth_tested_four(z.value, depth, value, old);
             depth += 4;
