@@ -180,8 +180,6 @@ template <bool WithDepth, span_color Color, class DepthSpan, class ShadeSpan>
     __m128i const increment4 = _mm_slli_epi32(ss.increment, 2);
     lane_stepper z{};
     if constexpr (WithDepth) z = lane_stepper::of(ds.z.value, ds.z.step);
-    __m128i const byte0 = _mm_set1_epi32(0x000000FF);
-    __m128i const byte3 = _mm_set1_epi32(int32_t(0xFF000000u));
     auto step_channels = [&] {
         p0 = _mm_add_epi32(p0, increment4);
         p1 = _mm_add_epi32(p1, increment4);
@@ -201,19 +199,17 @@ template <bool WithDepth, span_color Color, class DepthSpan, class ShadeSpan>
         }
         __m128i old{};
         if constexpr (WithDepth || blended(Color)) old = _mm_loadu_si128(reinterpret_cast<__m128i const*>(color));
+        // Each pair of pixels' channels packed to 16-bit lanes: bits 16 to 23 of each lane
+        // alone (byte values, as channel_lanes::bytes_of reads them), lane 3 of each pixel its
+        // alpha (blended) or 255 (gouraud, byte 3).
+        auto pair = [](__m128i a, __m128i b) { return _mm_packs_epi32(_mm_srli_epi32(a, 16), _mm_srli_epi32(b, 16)); };
         __m128i value;
         if constexpr (blended(Color)) {
-            // Each pair of pixels' channels packed to 16-bit lanes is the pair's source as
-            // blend_by_own_alpha takes it (byte values, as channel_lanes::bytes_of reads them),
-            // lane 3 of each pixel its alpha.
             __m128i const zero = _mm_setzero_si128();
-            auto pair = [](__m128i a, __m128i b) { return _mm_packs_epi32(_mm_srli_epi32(a, 16), _mm_srli_epi32(b, 16)); };
             value = _mm_packus_epi16(blend_by_own_alpha(_mm_unpacklo_epi8(old, zero), pair(p0, p1)),
                                      blend_by_own_alpha(_mm_unpackhi_epi8(old, zero), pair(p2, p3)));
         } else {
-            auto bytes = [&](__m128i p) { return _mm_and_si128(_mm_srli_epi32(p, 16), byte0); };
-            value = _mm_packus_epi16(_mm_packs_epi32(bytes(p0), bytes(p1)), _mm_packs_epi32(bytes(p2), bytes(p3)));
-            value = _mm_or_si128(value, byte3);
+            value = _mm_packus_epi16(pair(p0, p1), pair(p2, p3));
         }
         step_channels();
         if constexpr (WithDepth) {
