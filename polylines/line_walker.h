@@ -411,7 +411,7 @@ struct line_walker {
         Target const local_target = t;
         with_local_interpolants(shade, z, [&](Shade& s, stepper& zz) __attribute__((always_inline)) {
             s.begin(n);
-            if constexpr (Target::depth) init_z_stepper_17_15(zz, point_depth(p0.z), point_depth(p1.z), n);
+            if constexpr (Target::depth) init_z_stepper_17_15(zz, clamp_depth(p0.z), clamp_depth(p1.z), n);
             if (!drawn) {
                 s.advance(n);
                 if constexpr (Target::depth) advance_stepper_rows(zz, n);
@@ -420,9 +420,6 @@ struct line_walker {
             if (n != 0) walk_classes(local_target, s, zz, x0, y0, x1, y1);
         });
     }
-
-    // clamp_depth of a point's z, with the depths already in range on the short path.
-    static constexpr int32_t point_depth(int32_t z) { return uint32_t(z) <= 0xFFFF ? z : clamp_depth(z); }
 
     // The segment's pixels; both ends lie inside the buffer.
     [[gnu::always_inline]] static void walk_classes(Target const& t, Shade& shade, stepper& z, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {

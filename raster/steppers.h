@@ -313,4 +313,8 @@ constexpr T clamp_to_range(T v, T low, T high) {
 
 // A depth as the 16-bit depth buffer holds it: z clamped to 0..65535, so that a depth beyond
 // either end stays there instead of wrapping around to the other (far to near, near to far).
-constexpr int32_t clamp_depth(int64_t z) { return int32_t(clamp_to_range<int64_t>(z, 0, 0xFFFF)); }
+// A depth in range, the common case, takes one compare.
+constexpr int32_t clamp_depth(int64_t z) {
+    return uint64_t(z) <= 0xFFFF ? int32_t(z) : int32_t(clamp_to_range<int64_t>(z, 0, 0xFFFF));
+}
+constexpr int32_t clamp_depth(int32_t z) { return uint32_t(z) <= 0xFFFF ? z : clamp_depth(int64_t(z)); }

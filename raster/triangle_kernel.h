@@ -54,8 +54,7 @@
 // 0 to far; every depth family (strips, partial triangles, masked, mapped) takes its vertex
 // depths from here.
 constexpr int32_t vertex_depth(int32_t z, int32_t depth_offset) {
-    int64_t const depth = int64_t(z) + depth_offset;
-    return uint64_t(depth) <= 0xFFFF ? int32_t(depth) : clamp_depth(depth);
+    return clamp_depth(int64_t(z) + depth_offset);
 }
 
 // The order (top, middle, bottom) of the vertices 0, 1, 2 with the y values a, b, c: a stable

@@ -165,6 +165,19 @@ inline bool all_four_behind(__m128i z, uint16_t const* depth) {
     return (_mm_movemask_epi8(_mm_cmpgt_epi16(biased_depths_four(z), biased_stored_four(depth))) & 0xFF) == 0xFF;
 }
 
+// Stores a block of four pixels at color; with depth through depth_tested_four, the depth
+// pointer and stepper then moved past the block.
+template <bool WithDepth>
+[[gnu::always_inline]] inline void store_four(uint32_t* color, uint16_t*& depth, lane_stepper& z, __m128i value,
+                                              __m128i old) {
+    if constexpr (WithDepth) {
+        value = depth_tested_four(z.value, depth, value, old);
+        depth += 4;
+        z.step();
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(color), value);
+}
+
 // The four-pixel blocks of a span whose shade keeps its channels in the lanes of one register
 // (lane k the channel of byte k: channel_lanes of raster/triangle_kernel.h): four registers
 // hold the channels of four neighbouring pixels, value + j * increment for j = 0 to 3, and
@@ -212,12 +225,7 @@ template <bool WithDepth, span_color Color, class DepthSpan, class ShadeSpan>
             value = _mm_packus_epi16(pair(p0, p1), pair(p2, p3));
         }
         step_channels();
-        if constexpr (WithDepth) {
-            value = depth_tested_four(z.value, depth, value, old);
-            depth += 4;
-            z.step();
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(color), value);
+        store_four<WithDepth>(color, depth, z, value, old);
     }
     uint32_t const done = blocks * 4;
     ss.value = p0;
@@ -281,12 +289,7 @@ template <bool Wide, bool WithDepth, span_color Color, class DepthSpan, class Sh
             }
             value = blend_four(old, value, a);
         }
-        if constexpr (WithDepth) {
-            value = depth_tested_four(z.value, depth, value, old);
-            depth += 4;
-            z.step();
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(color), value);
+        store_four<WithDepth>(color, depth, z, value, old);
     }
     uint32_t const done = blocks * 4;
     resume_after<WithDepth, Color>(ds, ss, s, done);
