@@ -145,14 +145,24 @@ struct row_target {
         c.pixel -= sy * color_stride;
         if constexpr (Depth) c.depth -= sy * depth_stride;
     }
+    // With Depth the pixel and its depth are both loaded and written back, the new values or the
+    // stored ones by the test, without a branch: where lines cross or lie behind others the test
+    // passes and fails in no pattern that the branch predictor could follow. The colour is made
+    // before the select (the empty asm keeps the compiler from moving it into a branch), so
+    // that both values are chosen by conditional moves.
     template <class Color>
     static void store(cursor c, int32_t z, Color color) {
         if constexpr (Depth) {
-            uint16_t d = uint16_t(depth_from_fixed(z));
-            if (d > *c.depth) return;
-            *c.depth = d;
+            uint16_t const d = uint16_t(depth_from_fixed(z)), stored = *c.depth;
+            bool const pass = d <= stored;
+            Pixel const before = *c.pixel;
+            Pixel drawn = color();
+            asm("" : "+r"(drawn));
+            *c.depth = pass ? d : stored;
+            *c.pixel = pass ? drawn : before;
+        } else {
+            *c.pixel = color();
         }
-        *c.pixel = color();
     }
     // The final-vertex rule of the unmasked depth families: the point's own z (clamped) against
     // the stored depth; on pass `stored` goes to the depth buffer.
