@@ -53,6 +53,21 @@ constexpr int32_t fixed_step(int64_t d, int32_t n, int fraction_bits) {
     }
 }
 
+// fixed_step(d, n, f) for n >= 1 from the scaled difference d x 2^f, where that fits 32 bits:
+// the same shifts of the same value for 1, 2, 4 and 8, the same 32-bit division otherwise.
+// Count is an int, or an integral_constant.
+template <class Count>
+constexpr int32_t scaled_fixed_step(int32_t scaled, Count count) {
+    int32_t const n = int32_t(count);
+    switch (n) {
+    case 1: return scaled;
+    case 2: return scaled >> 1;
+    case 4: return scaled >> 2;
+    case 8: return scaled >> 3;
+    default: return scaled / n;
+    }
+}
+
 // The right shift by which fixed_step divides for the counts 1, 2, 4 and 8 (0 to 3); -1 for
 // every other count (for the vector steppers, which shift all their lanes at once).
 constexpr int count_shift(int32_t n) { return n == 1 ? 0 : n == 2 ? 1 : n == 4 ? 2 : n == 8 ? 3 : -1; }

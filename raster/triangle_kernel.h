@@ -173,11 +173,15 @@ struct depth_test_16 {
     // From the edges' integer depths: start at the left one, step (right - left) / n, so the
     // span runs toward the right edge's depth without reaching it. Count is int32_t, or an
     // integral_constant for a width the kernel has made a constant.
+    // The integer parts read as 16 bits are bits 15 to 30 of the accumulators, so they are
+    // taken masked in place: the left one masked is the start less its half, and the difference
+    // of both masked (each below 2^31) is the depth difference times 2^15, exactly, which
+    // fixed_step would form (n >= 1: a span has pixels).
     template <class Count>
     static span general(edge const& l, edge const& r, Count n) {
-        span s;
-        init_z_stepper_17_15(s.z, depth_from_fixed(l.z.value) & 0xFFFF, depth_from_fixed(r.z.value) & 0xFFFF, int32_t(n));
-        return s;
+        constexpr int32_t integer_bits = 0x7FFF8000;
+        int32_t const left = l.z.value & integer_bits;
+        return span{{left + 0x4000, scaled_fixed_step((r.z.value & integer_bits) - left, n)}};
     }
     // Solid spans of one and two pixels: the left edge's own depth, and at the second pixel the
     // sum of both edge accumulators halved each (logical shifts).
@@ -359,6 +363,15 @@ struct channel_lanes {
         return _mm_setr_epi32(fixed_step(v[0], int32_t(n), 16), fixed_step(v[1], int32_t(n), 16),
                               fixed_step(v[2], int32_t(n), 16), Lanes == 4 ? fixed_step(v[3], int32_t(n), 16) : 0);
     }
+    // lane_steps of byte-valued lanes from their differences times 2^16 (|d| < 2^8, so the
+    // shifted difference loses nothing and shifting it back by k is the shift of d by 16 - k).
+    template <class Count>
+    static __m128i scaled_lane_steps(__m128i scaled, Count n) {
+        static_assert(ByteValues);
+        int const k = std::is_same_v<Count, dividing_count> ? -1 : count_shift(int32_t(n));
+        if (k >= 0) return _mm_sra_epi32(scaled, _mm_cvtsi32_si128(k));
+        return divide_small_lanes(scaled, int32_t(n));
+    }
     static __m128i half() { return _mm_set1_epi32(0x8000); }
     static __m128i advanced(__m128i value, __m128i increment, int32_t k) {
         return advanced_lanes<Lanes>(value, increment, k);
@@ -376,8 +389,16 @@ struct channel_lanes {
     using span = channel_lane_span<Lanes>;
     template <class Count>
     static span general(edge const& l, edge const& r, Count n) {
-        __m128i left = _mm_srli_epi32(l.value, 16), right = _mm_srli_epi32(r.value, 16);
-        return span{_mm_add_epi32(_mm_slli_epi32(left, 16), half()), lane_steps(_mm_sub_epi32(right, left), n)};
+        if constexpr (ByteValues) {
+            // The integer parts masked in place: the left one is the start less its half, and
+            // the difference of both (of integer parts 0 to 255) is their difference times 2^16.
+            __m128i const integer_bits = _mm_set1_epi32(int32_t(0xFFFF0000u));
+            __m128i const left = _mm_and_si128(l.value, integer_bits);
+            return span{_mm_add_epi32(left, half()), scaled_lane_steps(_mm_sub_epi32(_mm_and_si128(r.value, integer_bits), left), n)};
+        } else {
+            __m128i left = _mm_srli_epi32(l.value, 16), right = _mm_srli_epi32(r.value, 16);
+            return span{_mm_add_epi32(_mm_slli_epi32(left, 16), half()), lane_steps(_mm_sub_epi32(right, left), n)};
+        }
     }
     static span first(edge const& l) { return span{l.value, l.increment}; }
     static span second(edge const& l, edge const& r) {

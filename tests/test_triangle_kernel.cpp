@@ -290,6 +290,56 @@ TEST(TriangleKernel, FloatLaneDivisionIsTheIntegerDivision) {
 }
 #endif
 
+// The spans' start values and steps, which the depth and the byte-valued lanes take from the
+// edges' integer parts masked in place, against the steppers' rule from the integer parts read
+// out (init_z_stepper_17_15 and the scalar channels' general rule): random accumulators (any
+// depth bits; channels of integer parts 0 to 255), every width to 4096 as the kernel passes
+// it, and the short widths it passes as constants.
+TEST(TriangleKernel, SpanSetUpIsTheSteppersRuleFromTheEdgesIntegerParts) {
+    std::mt19937 random(2029);
+    auto check = [&](auto width) {
+        int32_t const n = int32_t(width);
+        for (int trial = 0; trial < 64; ++trial) {
+            depth_test_16::edge dl, dr;
+            dl.z = stepper{int32_t(random()), 0};
+            dr.z = stepper{int32_t(random()), 0};
+            // the extremes of the 16 integer bits now and then
+            if (trial % 8 == 0) dl.z.value = int32_t(random() & 0x7FFFu), dr.z.value = int32_t(0xFFFFFFFFu - (random() & 0x7FFFu));
+            stepper expected_z;
+            init_z_stepper_17_15(expected_z, depth_from_fixed(dl.z.value) & 0xFFFF, depth_from_fixed(dr.z.value) & 0xFFFF, n);
+            depth_test_16::span const z = depth_test_16::general(dl, dr, width);
+            ASSERT_EQ(z.z.value, expected_z.value) << n;
+            ASSERT_EQ(z.z.step, expected_z.step) << n << ": " << dl.z.value << " to " << dr.z.value;
+#if KVRV_SSE2_SPANS
+            gouraud_direct_shade::edge sl, sr;
+            auto channel = [&] { return int32_t(random() % 256u) << 16 | int32_t(random() & 0xFFFFu); };
+            if (trial % 8 == 1) {  // the largest differences of either sign
+                for (int k = 0; k < 3; ++k) sl.c[k] = stepper{k == 1 ? 0xFFFFFF : 0x7FFF, 0}, sr.c[k] = stepper{k == 1 ? 0 : 0xFF0000, 0};
+            } else {
+                for (int k = 0; k < 3; ++k) sl.c[k] = stepper{channel(), 0}, sr.c[k] = stepper{channel(), 0};
+            }
+            gouraud_direct_lanes::edge ll, lr;
+            ll.value = _mm_setr_epi32(sl.c[2].value, sl.c[1].value, sl.c[0].value, 255 << 16 | 0x8000);
+            lr.value = _mm_setr_epi32(sr.c[2].value, sr.c[1].value, sr.c[0].value, 255 << 16 | 0x8000);
+            ll.increment = lr.increment = _mm_setzero_si128();
+            gouraud_direct_shade::span const expected = gouraud_direct_shade::general(sl, sr, n);
+            gouraud_direct_lanes::span const lanes = gouraud_direct_lanes::general(ll, lr, width);
+            for (int k = 0; k < 3; ++k) {
+                ASSERT_EQ(lanes.channel(k).value, expected.c[k].value) << n << " channel " << k;
+                ASSERT_EQ(lanes.channel(k).step, expected.c[k].step) << n << " channel " << k << ": " << sl.c[k].value
+                                                                     << " to " << sr.c[k].value;
+            }
+            // lane 3 keeps 255
+            EXPECT_EQ(gouraud_direct_lanes::bytes_of(lanes) >> 24, 255u);
+#endif
+        }
+    };
+    for (uint32_t width = 1; width <= 4096; ++width) check(width);
+    [&]<uint32_t... w>(std::integer_sequence<uint32_t, w...>) {
+        (check(std::integral_constant<uint32_t, w>{}), ...);
+    }(std::integer_sequence<uint32_t, 1, 2, 3, 4, 5, 6, 7, 8, 9>{});
+}
+
 TEST(TriangleKernel, TrianglesReachingPastTheBufferDrawInsideItWhatTheyDrawWhole) {
     // An 8 by 2 buffer, the gouraud triangle (0, 0) (16, 0) (0, 2) from black to red: row 0 is
     // the span [0, 16) cut at column 8, its channel stepping 255 / 16 per pixel.
