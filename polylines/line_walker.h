@@ -145,21 +145,23 @@ struct row_target {
         c.pixel -= sy * color_stride;
         if constexpr (Depth) c.depth -= sy * depth_stride;
     }
-    // With Depth the pixel and its depth are both loaded and written back, the new values or the
-    // stored ones by the test, without a branch: where lines cross or lie behind others the test
-    // passes and fails in no pattern that the branch predictor could follow. The colour is made
-    // before the select (the empty asm keeps the compiler from moving it into a branch), so
-    // that both values are chosen by conditional moves.
+    // With Depth the test takes no branch: where lines cross or lie behind others it passes and
+    // fails in no pattern that the branch predictor could follow. The depth is written back
+    // either way (the new one or the stored one), and the colour is written either to the
+    // pixel or, when the test fails, to a local word that nothing reads. Reading the pixel
+    // to write it back measured slower (most where rows lie a power of two apart and so share
+    // cache sets). The empty asm hides what that word is, so that the compiler keeps the
+    // choice of address a conditional move instead of branching around the store.
     template <class Color>
     static void store(cursor c, int32_t z, Color color) {
         if constexpr (Depth) {
             uint16_t const d = uint16_t(depth_from_fixed(z)), stored = *c.depth;
             bool const pass = d <= stored;
-            Pixel const before = *c.pixel;
-            Pixel drawn = color();
-            asm("" : "+r"(drawn));
+            Pixel unseen;
+            Pixel* aside = &unseen;
+            asm("" : "+r"(aside));
             *c.depth = pass ? d : stored;
-            *c.pixel = pass ? drawn : before;
+            *(pass ? c.pixel : aside) = color();
         } else {
             *c.pixel = color();
         }
