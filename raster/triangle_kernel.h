@@ -824,10 +824,20 @@ template <class K>
 
 // An edge of a triangle set up from its upper vertex over its rows. An edge between vertices
 // of equal y (no rows) is left as it is: no row reads it. It depends on its two vertices only,
-// so two triangles of a strip that share two points share the edge.
-template <class K>
+// so two triangles of a strip that share two points share the edge. Inside: both vertices lie
+// in a strip that strip_inside_buffer accepts, whose y differences are below 2^30.
+template <class K, bool Inside = false>
 [[gnu::always_inline]] inline void init_edge_between(kernel_edge<K>& e, kernel_vertex<K> const& p,
                                                      kernel_vertex<K> const& q) {
+    if constexpr (Inside) {
+        int32_t const rows = q.y - p.y;
+        if (rows > 0) {
+            e.init(p, q, rows);
+        } else if (rows < 0) {
+            e.init(q, p, -rows);
+        }
+        return;
+    }
     int64_t const rows = int64_t(q.y) - p.y;
     if (rows > 0) {
         if (rows <= INT32_MAX) e.init(p, q, int32_t(rows));
@@ -845,11 +855,11 @@ template <class K>
 // Inside: the caller knows that the vertices lie inside the buffer (buffer x 0 to width, rows 0
 // to height, ends included), so that every row and span of the triangle does too (an edge's x
 // runs from one vertex toward the other without passing it): no row or span is clamped.
-template <class K, bool Inside = false>
+// edges[k] is a pointer to edge k.
+template <class K, bool Inside = false, class Edges>
 [[gnu::always_inline]] inline void fill_triangle_with_edges(triangle_target const& t, kernel_vertex<K> const& v0,
                                                             kernel_vertex<K> const& v1, kernel_vertex<K> const& v2,
-                                                            kernel_edge<K> const* const (&edges)[3],
-                                                            typename K::shade::triangle const& tri) {
+                                                            Edges const& edges, typename K::shade::triangle const& tri) {
     using A = typename K::address;
     kernel_vertex<K> const* v[3] = {&v0, &v1, &v2};
     vertex_order o = sort_by_y(v0.y, v1.y, v2.y);
@@ -858,7 +868,7 @@ template <class K, bool Inside = false>
     kernel_vertex<K> const& bottom = *v[o.bottom];
 
     int64_t height = int64_t(bottom.y) - top.y;
-    if (height <= 0 || height > INT32_MAX) return;
+    if (height <= 0 || (!Inside && height > INT32_MAX)) return;
     int32_t h = int32_t(height);
     int32_t h1 = int32_t(int64_t(mid.y) - top.y);
 
@@ -954,27 +964,34 @@ template <class K>
     init_edge_between(e[0], v1, v2);
     init_edge_between(e[1], v0, v2);
     init_edge_between(e[2], v0, v1);
-    kernel_edge<K> const* const edges[3] = {&e[0], &e[1], &e[2]};
+    kernel_edge<K>* const edges[3] = {&e[0], &e[1], &e[2]};
     fill_triangle_with_edges<K>(t, v0, v1, v2, edges, tri);
 }
 
-// A strip's last three vertices and the edges between them, in strip order: vertex[0..2] are the
-// triangle's points i, i + 1, i + 2, and edge[k] joins the two vertices other than vertex[k].
-// Moving on to triangle i + 1 rotates the slots by one: the edge of points i + 1 and i + 2,
-// opposite point i, becomes the one opposite the new point i + 3.
+// A vertex of a strip's triangle and the edge opposite it, kept together so that the slots
+// rotate one pointer per vertex.
+template <class K>
+struct strip_corner {
+    kernel_vertex<K> vertex;
+    kernel_edge<K> opposite;
+};
+
+// A strip's last three vertices and the edges between them, in strip order: corner[0..2] hold
+// the triangle's points i, i + 1, i + 2, each with the edge that joins the two others (edge(k),
+// opposite vertex(k)). Moving on to triangle i + 1 rotates the slots by one: the edge of points
+// i + 1 and i + 2, opposite point i, becomes the one opposite the new point i + 3.
 template <class K>
 struct strip_slots {
-    kernel_vertex<K>* vertex[3];
-    kernel_edge<K>* edge[3];
+    strip_corner<K>* corner[3];
+    kernel_vertex<K>& vertex(int k) const { return corner[k]->vertex; }
+    kernel_edge<K>& edge(int k) const { return corner[k]->opposite; }
+    // edges[k] as fill_triangle_with_edges takes them
+    kernel_edge<K>* operator[](int k) const { return &corner[k]->opposite; }
     void rotate() {
-        kernel_vertex<K>* const v = vertex[0];
-        vertex[0] = vertex[1];
-        vertex[1] = vertex[2];
-        vertex[2] = v;
-        kernel_edge<K>* const e = edge[0];
-        edge[0] = edge[1];
-        edge[1] = edge[2];
-        edge[2] = e;
+        strip_corner<K>* const c = corner[0];
+        corner[0] = corner[1];
+        corner[1] = corner[2];
+        corner[2] = c;
     }
 };
 
@@ -984,12 +1001,11 @@ struct strip_slots {
 template <class K, bool Inside>
 [[gnu::noinline]] void fill_strip_triangle(triangle_target const& t, strip_slots<K> const& slots, bool shared_ready,
                                            typename K::shade::triangle const& tri) {
-    kernel_vertex<K> const &v0 = *slots.vertex[0], &v1 = *slots.vertex[1], &v2 = *slots.vertex[2];
-    if (!shared_ready) init_edge_between(*slots.edge[2], v0, v1);
-    init_edge_between(*slots.edge[0], v1, v2);
-    init_edge_between(*slots.edge[1], v0, v2);
-    kernel_edge<K> const* const edges[3] = {slots.edge[0], slots.edge[1], slots.edge[2]};
-    fill_triangle_with_edges<K, Inside>(t, v0, v1, v2, edges, tri);
+    kernel_vertex<K> const &v0 = slots.vertex(0), &v1 = slots.vertex(1), &v2 = slots.vertex(2);
+    if (!shared_ready) init_edge_between<K, Inside>(slots.edge(2), v0, v1);
+    init_edge_between<K, Inside>(slots.edge(0), v1, v2);
+    init_edge_between<K, Inside>(slots.edge(1), v0, v2);
+    fill_triangle_with_edges<K, Inside>(t, v0, v1, v2, slots, tri);
 }
 
 // Whether every point of a strip lies inside the buffer: buffer x (device x minus the origin,
@@ -1031,14 +1047,13 @@ inline bool strip_inside_buffer(triangle_target const& t, int32_t count, ZT_DCI_
 template <class K, bool Inside, class SetVertex, class DrawnHere, class ShadeOf>
 void fill_strip_triangles(triangle_target const& t, int32_t count, SetVertex set_vertex, DrawnHere drawn_here,
                           ShadeOf shade_of) {
-    kernel_vertex<K> vertices[3];
-    kernel_edge<K> edges[3];
-    strip_slots<K> slots{{&vertices[0], &vertices[1], &vertices[2]}, {&edges[0], &edges[1], &edges[2]}};
-    set_vertex(vertices[0], 0);
-    set_vertex(vertices[1], 1);
+    strip_corner<K> corners[3];
+    strip_slots<K> slots{{&corners[0], &corners[1], &corners[2]}};
+    set_vertex(corners[0].vertex, 0);
+    set_vertex(corners[1].vertex, 1);
     bool shared_ready = false;  // the edge of the next triangle's first two points
     for (int32_t i = 0; i + 2 < count; ++i) {
-        set_vertex(*slots.vertex[2], i + 2);
+        set_vertex(slots.vertex(2), i + 2);
         bool const drawn = drawn_here(i);
         if (drawn) fill_strip_triangle<K, Inside>(t, slots, shared_ready, shade_of(i));
         shared_ready = drawn;
