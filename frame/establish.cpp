@@ -77,6 +77,8 @@ int ZT_Software_Renderer::establish() {
     // The one check of what the callback produced; every action relies on it.
     color_buffer_ready = image_matches(color_image.get(), size.x, size.y, color_format);
     depth_buffer_ready = depth_on && image_matches(depth_image.get(), size.x, size.y, ZT_FORMAT_DEPTH_16);
+    color_rows = color_buffer_ready ? color_image->rows_up : nullptr;
+    depth_rows = depth_buffer_ready ? depth_image->rows_up : nullptr;
 
     establish_mask_cache(table);
     return 0;

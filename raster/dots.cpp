@@ -48,13 +48,13 @@ bool mask_allows(ZT_Software_Renderer& r, ZT_Rendition const& rendition, dot_pos
 }
 
 uint32_t* direct_pixel(ZT_Software_Renderer const& r, dot_position at) {
-    return reinterpret_cast<uint32_t*>(r.color_image->rows_up[at.y]) + at.x;
+    return reinterpret_cast<uint32_t*>(r.color_rows[at.y]) + at.x;
 }
 
-uint8_t* mapped_pixel(ZT_Software_Renderer const& r, dot_position at) { return r.color_image->rows_up[at.y] + at.x; }
+uint8_t* mapped_pixel(ZT_Software_Renderer const& r, dot_position at) { return r.color_rows[at.y] + at.x; }
 
 uint16_t* depth_pixel(ZT_Software_Renderer const& r, dot_position at) {
-    return reinterpret_cast<uint16_t*>(r.depth_image->rows_up[at.y]) + at.x;
+    return reinterpret_cast<uint16_t*>(r.depth_rows[at.y]) + at.x;
 }
 
 // Whether the rendition may have a clip mask to consult: it names a complex clip region (the

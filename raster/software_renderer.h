@@ -54,6 +54,13 @@ public:
     // draw nothing into a buffer that is not ready.
     bool color_buffer_ready = false;
     bool depth_buffer_ready = false;
+
+    // The rows_up tables of the colour and depth images while their buffers are ready (else
+    // null), set with the flags: the actions index them directly, one load fewer per pixel
+    // address than through the image. An image's rows never move, and only establish replaces
+    // the images.
+    uint8_t* const* color_rows = nullptr;
+    uint8_t* const* depth_rows = nullptr;
 };
 
 // The renderer behind an action's renderer argument.

@@ -93,15 +93,12 @@ inline triangle_target make_triangle_target(ZT_Software_Renderer const& renderer
                                             bool with_depth, uint32_t contrast) {
     triangle_target t;
     t.renderer = &renderer;
-    t.color_rows = renderer.color_image->rows_up;
-    t.width = renderer.color_image->width;
-    t.height = renderer.color_image->height;
+    // A ready buffer has the window's size.
+    t.color_rows = renderer.color_rows;
+    t.width = renderer.window_width;
+    t.height = renderer.window_height;
     if (with_depth) {
-        ZT_Shared_Image const& depth = *renderer.depth_image;
-        t.depth_rows = depth.rows_up;
-        // Both buffers have the window's size when ready; the smaller bounds both anyway.
-        t.width = std::min(t.width, depth.width);
-        t.height = std::min(t.height, depth.height);
+        t.depth_rows = renderer.depth_rows;
         t.depth_offset = rendition->face->depth_offset;
     }
     t.origin_x = renderer.origin_x;

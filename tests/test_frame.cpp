@@ -447,6 +447,48 @@ TEST(Establish, AFailedOrWrongImageLeavesEveryActionDrawingNothing) {
     EXPECT_FALSE(wrong.renderer->color_buffer_ready);
 }
 
+// The actions address pixels through the row tables the renderer keeps beside its buffers:
+// every establish sets them to the images' tables, null where a buffer is not ready, so that a
+// new window size draws into the new buffers and never into the released ones.
+TEST(Establish, TheRowTablesFollowTheBuffers) {
+    test_host host(C, 8, 8);
+    ZT_Software_Renderer& r = *host.renderer;
+    host.rendition->clip->hidden_surface = 1;
+    auto draw = [&](int32_t x, int32_t y) {
+        host.clip().clip_rectangle = host.window_rectangle();
+        ZT_DCI_Point const dot{x, y, 100};
+        ZT_RGB32 const color{1, 2, 3, 255};
+        host.actions().draw_dci_dot.function(host.renderer, host.rendition, &dot, &color);
+        ZT_DCI_Point const strip[3] = {{0, 0, 50}, {x + 1, 0, 50}, {0, y + 1, 50}};
+        ZT_RGB32 const colors[3] = {color, color, color};
+        host.actions().draw_dci_gouraud_polytriangle.function(host.renderer, host.rendition, 3, strip, colors);
+    };
+    auto expect_tables = [&] {
+        EXPECT_EQ(r.color_rows, r.color_buffer_ready ? r.color_image->rows_up : nullptr);
+        EXPECT_EQ(r.depth_rows, r.depth_buffer_ready ? r.depth_image->rows_up : nullptr);
+    };
+    expect_tables();
+    host.options().set_window_size({20, 9});
+    host.establish();
+    expect_tables();
+    host.fill_depths(0xFFFF);
+    draw(19, 8);
+    EXPECT_EQ(host.depth(19, 8), 100);
+    EXPECT_EQ(host.depth(0, 0), 50);
+    EXPECT_EQ(host.pixel(19, 8), 0xFF030201u);
+
+    host.options().set_buffer_depth(0);
+    host.establish();
+    expect_tables();
+    EXPECT_EQ(r.depth_rows, nullptr);
+    host.fail_image_callback = true;
+    host.options().set_window_size({6, 6});
+    host.establish();
+    expect_tables();
+    EXPECT_EQ(r.color_rows, nullptr);
+    draw(3, 3);  // nothing ready: draws nothing, reads no table
+}
+
 // The depth buffer is on from a buffer depth of 1.
 TEST(Establish, ABufferDepthOfOneOrMoreTurnsTheDepthBufferOn) {
     for (int32_t depth : {-1, 0, 1, 2, 16}) {

@@ -512,8 +512,9 @@ TEST(DciPolylineMapped, ColorizedPicksCandidatesByAddressThreshold) {
 TEST(DciPolylineMapped, DitherColumnFollowsTheByteAddress) {
     std::vector<uint8_t> block(19 * 8 + 8);  // outlives the host's image of it
     test_host host(B, 16, 8);
+    host.adopt_color_image(new ZT_Shared_Image(16, 8, ZT_FORMAT_INDEX_8, 19, block.data() + 1));
+    ASSERT_EQ(host.renderer->color_rows[0], block.data() + 1 + 7 * 19);
     worked_cube(host);
-    host.renderer->color_image.reset(new ZT_Shared_Image(16, 8, ZT_FORMAT_INDEX_8, 19, block.data() + 1));
     ZT_RGB32 const color = rgb(255, 128, 0);
     cube_candidates k = make_cube_candidates(host.renderer->color_cube, color);
     int by_x_differs = 0;

@@ -109,7 +109,8 @@ TEST(MappedColorized, DitherColumnFollowsThePixelsByteAddress) {
     mapped_host host(false, 12, 8);
     std::vector<uint8_t> block(13 * 8 + 16, 0);
     uint8_t* base = block.data() + (8 - reinterpret_cast<uintptr_t>(block.data()) % 8);
-    host.renderer->color_image.reset(new ZT_Shared_Image(12, 8, 1, 13, base));
+    host.adopt_color_image(new ZT_Shared_Image(12, 8, 1, 13, base));
+    ASSERT_EQ(host.renderer->color_rows[0], base + 7 * 13);
     ZT_RGB32 grey = bytes(128, 128, 128);  // every fraction 0x8000: i0 below 0x7FFF, i3 above
     draw(host, family::colorized, {{0, 0, 0}, {12, 0, 0}, {0, 8, 0}, {12, 8, 0}}, {grey, grey});
     cube_candidates k = make_cube_candidates(host.renderer->color_cube, grey);

@@ -42,6 +42,12 @@ test_host::~test_host() {
     for (guarded_block* b : blocks_) delete b;
 }
 
+void test_host::adopt_color_image(ZT_Shared_Image* image) {
+    ZT_Handle<ZT_Shared_Image> held(image);
+    renderer->current_option_handles[option_color_buffer]->set(ZT_Option_Value(static_cast<ZT_Object*>(image)));
+    establish();
+}
+
 void test_host::set_case(action_case which) {
     ZT_Renderer_Options& o = options();
     o.set_buffer_depth(which & (C | C_BLEND | D | D_BLEND) ? 16 : 0);

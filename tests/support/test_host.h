@@ -45,6 +45,9 @@ public:
 
     void set_case(action_case which);
     int establish() { return renderer->establish(); }
+    // Hands the renderer a colour buffer of the test's making in place of its own, as a host
+    // does: through the colour-buffer option, then establish (which adopts it when it fits).
+    void adopt_color_image(ZT_Shared_Image* image);
     ZT_Renderer_Options& options() { return *renderer->current_options(); }
     ZT_Actions& actions() { return renderer->actions; }
 
