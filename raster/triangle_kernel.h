@@ -110,14 +110,18 @@ inline triangle_target make_triangle_target(ZT_Software_Renderer const& renderer
 // The fill of a strip call whose fall-back tests have passed, and its target (with the pattern
 // and the contrast colour: a word in the direct, an index in the mapped colour system).
 struct prepared_strip {
+    // made in place, member by member: the target is large, and both a copy of it and a clear
+    // of the whole record (what an aggregate initialisation of it compiles to) are a good part
+    // of a call's cost
+    prepared_strip(ZT_Software_Renderer const& renderer, ZT_Rendition const& rendition, bool with_depth, uint32_t contrast)
+        : fill(face_fill::solid), target(make_triangle_target(renderer, rendition, with_depth, contrast)) {}
     face_fill fill;
     triangle_target target;
 };
 
 inline prepared_strip prepare_strip(ZT_Software_Renderer const& renderer, ZT_Rendition const& rendition,
                                      bool with_depth, uint32_t contrast) {
-    // made in place: the target is large, and a copy of it is a good part of a call's cost
-    prepared_strip call{face_fill::solid, make_triangle_target(renderer, rendition, with_depth, contrast)};
+    prepared_strip call(renderer, rendition, with_depth, contrast);
     call.fill = choose_face_fill(rendition, call.target.pattern);
     return call;
 }
