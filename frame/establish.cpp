@@ -79,6 +79,14 @@ int ZT_Software_Renderer::establish() {
     depth_buffer_ready = depth_on && image_matches(depth_image.get(), size.x, size.y, ZT_FORMAT_DEPTH_16);
     color_rows = color_buffer_ready ? color_image->rows_up : nullptr;
     depth_rows = depth_buffer_ready ? depth_image->rows_up : nullptr;
+    color_top = color_buffer_ready ? color_rows[0] : nullptr;
+    depth_top = depth_buffer_ready ? depth_rows[0] : nullptr;
+    color_row_step = color_buffer_ready ? -intptr_t(color_image->bytes_per_row) : 0;
+    depth_row_step = depth_buffer_ready ? -intptr_t(depth_image->bytes_per_row) : 0;
+    wide_origin_x = origin_x;
+    wide_origin_y = origin_y;
+    wide_width = uint32_t(window_width);
+    wide_height = uint32_t(window_height);
 
     establish_mask_cache(table);
     return 0;

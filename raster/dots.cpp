@@ -26,11 +26,11 @@ struct dot_position {
 
 // The buffer position of a device point, or false when it lies outside the buffer: the
 // differences are exact in 64 bits, and read unsigned a negative one lies beyond the width
-// (which is positive while a buffer is ready).
+// (which is positive while a buffer is ready). The renderer keeps origin and size widened.
 [[gnu::always_inline]] inline bool buffer_position(ZT_Software_Renderer const& r, ZT_DCI_Point const& p,
                                                    dot_position& out) {
-    int64_t const x = int64_t(p.x) - r.origin_x, y = int64_t(p.y) - r.origin_y;
-    if (uint64_t(x) >= uint32_t(r.window_width) || uint64_t(y) >= uint32_t(r.window_height)) return false;
+    int64_t const x = int64_t(p.x) - r.wide_origin_x, y = int64_t(p.y) - r.wide_origin_y;
+    if (uint64_t(x) >= r.wide_width || uint64_t(y) >= r.wide_height) return false;
     out = dot_position{size_t(x), size_t(y)};
     return true;
 }
@@ -48,13 +48,15 @@ bool mask_allows(ZT_Software_Renderer& r, ZT_Rendition const& rendition, dot_pos
 }
 
 uint32_t* direct_pixel(ZT_Software_Renderer const& r, dot_position at) {
-    return reinterpret_cast<uint32_t*>(r.color_rows[at.y]) + at.x;
+    return reinterpret_cast<uint32_t*>(r.color_top + intptr_t(at.y) * r.color_row_step) + at.x;
 }
 
-uint8_t* mapped_pixel(ZT_Software_Renderer const& r, dot_position at) { return r.color_rows[at.y] + at.x; }
+uint8_t* mapped_pixel(ZT_Software_Renderer const& r, dot_position at) {
+    return r.color_top + intptr_t(at.y) * r.color_row_step + at.x;
+}
 
 uint16_t* depth_pixel(ZT_Software_Renderer const& r, dot_position at) {
-    return reinterpret_cast<uint16_t*>(r.depth_rows[at.y]) + at.x;
+    return reinterpret_cast<uint16_t*>(r.depth_top + intptr_t(at.y) * r.depth_row_step) + at.x;
 }
 
 // Whether the rendition may have a clip mask to consult: it names a complex clip region (the

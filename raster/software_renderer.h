@@ -61,6 +61,19 @@ public:
     // the images.
     uint8_t* const* color_rows = nullptr;
     uint8_t* const* depth_rows = nullptr;
+    // The same rows as an address and a step, for the dots, to which a multiply costs less than
+    // a load from the table: row y of rows_up starts at top + y * step (an image's rows lie in
+    // one block, bytes_per_row apart, and rows_up runs them backwards, so the step is minus
+    // bytes_per_row). And the window's origin and size widened to 64 bits, against which a
+    // dot's point is tested without widening them each time.
+    uint8_t* color_top = nullptr;
+    uint8_t* depth_top = nullptr;
+    intptr_t color_row_step = 0;
+    intptr_t depth_row_step = 0;
+    int64_t wide_origin_x = 0;
+    int64_t wide_origin_y = 0;
+    uint64_t wide_width = 0;
+    uint64_t wide_height = 0;
 };
 
 // The renderer behind an action's renderer argument.

@@ -186,6 +186,31 @@ TEST(Dots, DepthDotsDrawOnlyWithBothBuffersReady) {
     }
 }
 
+// Dots address a pixel as row start plus column, the row start stepped from the top row by
+// the rows' size: buffers whose rows are longer than their pixels (a 10-pixel window makes
+// rows of 48, 16 and 32 bytes for 40, 10 and 20 bytes of pixels) and an origin away from 0
+// show a wrong step or column at once.
+TEST(Dots, EveryPixelOfPaddedRows) {
+    for (action_case which : {C, D}) {
+        SCOPED_TRACE(int(which));
+        test_host host(which, 10, 6, {-3, 5});
+        host.rendition->clip->hidden_surface = 1;
+        host.fill_depths(0xFFFF);
+        host.color().color_index = 9;
+        for (int32_t y = 5; y < 11; ++y)
+            for (int32_t x = -3; x < 7; ++x) {
+                ZT_RGB32 const color = ZT_RGB32::from_word(0xFF000000u | uint32_t(y * 256 + x + 3));
+                dot(host, x, y, 100 * y + x + 3, direct_case(which) ? &color : nullptr);
+            }
+        for (int32_t y = 5; y < 11; ++y)
+            for (int32_t x = -3; x < 7; ++x) {
+                EXPECT_EQ(host.depth(x, y), 100 * y + x + 3) << x << ", " << y;
+                if (direct_case(which)) EXPECT_EQ(host.pixel(x, y), 0xFF000000u | uint32_t(y * 256 + x + 3)) << x << ", " << y;
+                else EXPECT_EQ(host.index(x, y), 9) << x << ", " << y;
+            }
+    }
+}
+
 TEST(Dots, DirectDotsWriteTheWholeWord) {
     for (action_case which : {A, A_BLEND, C, C_BLEND}) {
         SCOPED_TRACE(int(which));

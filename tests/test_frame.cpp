@@ -466,6 +466,10 @@ TEST(Establish, TheRowTablesFollowTheBuffers) {
     auto expect_tables = [&] {
         EXPECT_EQ(r.color_rows, r.color_buffer_ready ? r.color_image->rows_up : nullptr);
         EXPECT_EQ(r.depth_rows, r.depth_buffer_ready ? r.depth_image->rows_up : nullptr);
+        EXPECT_EQ(r.color_top, r.color_buffer_ready ? r.color_image->rows_up[0] : nullptr);
+        EXPECT_EQ(r.depth_top, r.depth_buffer_ready ? r.depth_image->rows_up[0] : nullptr);
+        EXPECT_EQ(r.wide_width, uint64_t(r.window_width));
+        EXPECT_EQ(r.wide_height, uint64_t(r.window_height));
     };
     expect_tables();
     host.options().set_window_size({20, 9});
