@@ -9,6 +9,7 @@
 #pragma once
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "raster/software_renderer.h"
 #include "raster/wrap.h"
@@ -53,12 +54,20 @@ constexpr int32_t fixed_step(int64_t d, int32_t n, int fraction_bits) {
     }
 }
 
+// A count of steps known to be none of 1, 2, 4 and 8, whose steps fixed_step divides (the
+// vector steppers and scaled_fixed_step then skip choosing a shift).
+struct dividing_count {
+    int32_t n;
+    constexpr operator int32_t() const { return n; }
+};
+
 // fixed_step(d, n, f) for n >= 1 from the scaled difference d x 2^f, where that fits 32 bits:
 // the same shifts of the same value for 1, 2, 4 and 8, the same 32-bit division otherwise.
-// Count is an int, or an integral_constant.
+// Count is an int, an integral_constant, or a dividing_count.
 template <class Count>
 constexpr int32_t scaled_fixed_step(int32_t scaled, Count count) {
     int32_t const n = int32_t(count);
+    if constexpr (std::is_same_v<Count, dividing_count>) return scaled / n;
     switch (n) {
     case 1: return scaled;
     case 2: return scaled >> 1;
@@ -81,13 +90,6 @@ static_assert([] {
     }
     return true;
 }());
-
-// A count of steps known to be none of 1, 2, 4 and 8, whose steps fixed_step divides (the
-// vector steppers then skip choosing a shift).
-struct dividing_count {
-    int32_t n;
-    constexpr operator int32_t() const { return n; }
-};
 
 // 16.16 stepper from start to end over n steps, started at the middle of the start unit.
 constexpr void init_stepper_16_16(stepper& s, int32_t start, int32_t end, int32_t n) {

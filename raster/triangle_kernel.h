@@ -159,9 +159,13 @@ struct depth_test_16 {
     };
     struct edge {
         stepper z;  // 17.15
+        // init_z_stepper_17_15 from the scaled difference: vertex depths lie in 0..65535, so
+        // the difference times 2^15 fits 32 bits (below 2^31 in magnitude), where fixed_step
+        // is scaled_fixed_step.
         template <class Count>
         void init(vertex a, vertex b, Count rows) {
-            init_z_stepper_17_15(z, a.z, b.z, int32_t(rows));
+            z.value = a.z * 0x8000 + 0x4000;
+            z.step = scaled_fixed_step((b.z - a.z) * 0x8000, rows);
         }
         void step() { step_stepper(z); }
         void advance(int32_t k) { advance_stepper_rows(z, k); }
@@ -592,18 +596,27 @@ struct kernel_edge {
     // Every stepper of an edge steps over the same rows, so the count's rule (a shift for 1, 2,
     // 4 and 8, a division otherwise) is chosen once per edge: the steppers see it as a constant.
     // Inlined into the triangle set-up, where it is a large part of a small triangle's cost.
+    // NarrowX: the caller knows that the x difference lies below 2^15 in magnitude.
+    template <bool NarrowX = false>
     [[gnu::always_inline]] void init(kernel_vertex<K> const& a, kernel_vertex<K> const& b, int32_t rows) {
         switch (rows) {
-        case 1: return init_over(a, b, std::integral_constant<int32_t, 1>{});
-        case 2: return init_over(a, b, std::integral_constant<int32_t, 2>{});
-        case 4: return init_over(a, b, std::integral_constant<int32_t, 4>{});
-        case 8: return init_over(a, b, std::integral_constant<int32_t, 8>{});
-        default: return init_over(a, b, dividing_count{rows});
+        case 1: return init_over<NarrowX>(a, b, std::integral_constant<int32_t, 1>{});
+        case 2: return init_over<NarrowX>(a, b, std::integral_constant<int32_t, 2>{});
+        case 4: return init_over<NarrowX>(a, b, std::integral_constant<int32_t, 4>{});
+        case 8: return init_over<NarrowX>(a, b, std::integral_constant<int32_t, 8>{});
+        default: return init_over<NarrowX>(a, b, dividing_count{rows});
         }
     }
-    template <class Count>
+    template <bool NarrowX, class Count>
     [[gnu::always_inline]] void init_over(kernel_vertex<K> const& a, kernel_vertex<K> const& b, Count rows) {
-        init_edge_step(x, a.x, b.x, int32_t(rows));
+        if constexpr (NarrowX) {
+            // init_edge_step from the scaled difference, which fits 32 bits: fixed_step is then
+            // scaled_fixed_step
+            x.value = wrap::add(wrap::shl(a.x, 16), 0x8000);
+            x.step = scaled_fixed_step((b.x - a.x) * 0x10000, rows);
+        } else {
+            init_edge_step(x, a.x, b.x, int32_t(rows));
+        }
         depth.init(a.depth, b.depth, rows);
         shade.init(a.shade, b.shade, rows);
     }
@@ -826,16 +839,16 @@ template <class K>
 // An edge of a triangle set up from its upper vertex over its rows. An edge between vertices
 // of equal y (no rows) is left as it is: no row reads it. It depends on its two vertices only,
 // so two triangles of a strip that share two points share the edge. Inside: both vertices lie
-// in a strip that strip_inside_buffer accepts, whose y differences are below 2^30.
+// in a strip that strip_inside_buffer accepts, whose x and y differences are below 2^15.
 template <class K, bool Inside = false>
 [[gnu::always_inline]] inline void init_edge_between(kernel_edge<K>& e, kernel_vertex<K> const& p,
                                                      kernel_vertex<K> const& q) {
     if constexpr (Inside) {
         int32_t const rows = q.y - p.y;
         if (rows > 0) {
-            e.init(p, q, rows);
+            e.template init<true>(p, q, rows);
         } else if (rows < 0) {
-            e.init(q, p, -rows);
+            e.template init<true>(q, p, -rows);
         }
         return;
     }
@@ -868,17 +881,20 @@ template <class K, bool Inside = false, class Edges>
     kernel_vertex<K> const& mid = *v[o.middle];
     kernel_vertex<K> const& bottom = *v[o.bottom];
 
-    int64_t height = int64_t(bottom.y) - top.y;
+    // Rows, in 32 bits inside the buffer (its rows lie within 0 to height < 2^15), in 64 bits
+    // otherwise.
+    using rows_t = std::conditional_t<Inside, int32_t, int64_t>;
+    rows_t height = rows_t(bottom.y) - top.y;
     if (height <= 0 || (!Inside && height > INT32_MAX)) return;
     int32_t h = int32_t(height);
-    int32_t h1 = int32_t(int64_t(mid.y) - top.y);
+    int32_t h1 = int32_t(rows_t(mid.y) - top.y);
 
     // Rows of the triangle in buffer rows, and the part of them inside the buffer.
-    int64_t row0 = int64_t(top.y) - t.origin_y;
-    int64_t visible_begin = Inside ? row0 : std::max<int64_t>(row0, 0);
-    int64_t visible_end = Inside ? row0 + h : std::min<int64_t>(row0 + h, t.height);
+    rows_t row0 = rows_t(top.y) - t.origin_y;
+    rows_t visible_begin = Inside ? row0 : std::max<rows_t>(row0, 0);
+    rows_t visible_end = Inside ? row0 + h : std::min<rows_t>(row0 + h, t.height);
     if (!Inside && visible_begin >= visible_end) return;
-    int64_t const mid_row = row0 + h1;
+    rows_t const mid_row = row0 + h1;
 
     // The long edge (top to bottom), the upper half's short edge (top to middle) and the lower
     // half's (middle to bottom).
@@ -1011,14 +1027,15 @@ template <class K, bool Inside>
 
 // Whether every point of a strip lies inside the buffer: buffer x (device x minus the origin,
 // wrapping, as the kernel vertices take it) 0 to width and buffer y (device y minus the origin)
-// 0 to height, ends included. The differences are taken in 32 bits, wrapping: with origins and
-// sizes below 2^30 in magnitude, a wrapped y difference lies in 0 to height only when the exact
-// one does (the exact one lies within 2^31 + 2^30 of 0); with larger ones the strip counts as
-// outside and is clamped.
+// 0 to height, ends included. The differences are taken in 32 bits, wrapping: with origins
+// below 2^30 in magnitude and sizes below 2^15, a wrapped y difference lies in 0 to height only
+// when the exact one does (the exact one lies within 2^31 + 2^30 of 0); with larger ones the
+// strip counts as outside and is clamped. (Sizes below 2^15 keep the triangles' x and y
+// differences below 2^15, which their edge set-up takes for granted.)
 inline bool strip_inside_buffer(triangle_target const& t, int32_t count, ZT_DCI_Point const* points) {
-    constexpr int32_t limit = 1 << 30;
+    constexpr int32_t limit = 1 << 30, size_limit = 1 << 15;
     if (uint32_t(t.origin_x) + limit >= 2u * limit || uint32_t(t.origin_y) + limit >= 2u * limit ||
-        uint32_t(t.width) >= uint32_t(limit) || uint32_t(t.height) >= uint32_t(limit))
+        uint32_t(t.width) >= uint32_t(size_limit) || uint32_t(t.height) >= uint32_t(size_limit))
         return false;
 #if KVRV_SSE2_SPANS
     // x and y of each point at once, compared unsigned by their sign bits flipped

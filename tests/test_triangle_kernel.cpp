@@ -180,6 +180,16 @@ TEST(TriangleKernel, StripsReachingPastTheBufferAreClamped) {
                         int32_t(uint32_t(near_origin[k].y) + uint32_t(origin.y)), 0};
         EXPECT_FALSE(strip_inside_buffer(far, 3, moved)) << origin.x << ", " << origin.y;
     }
+    // Buffers 2^15 wide or high and more count as outside (the unclamped edges' x and y
+    // differences stay below 2^15); one less is still inside.
+    ZT_DCI_Point const in_buffer[3] = {{-7, 5, 0}, {0, 20, 0}, {10, 30, 0}};
+    for (int32_t size : {(1 << 15) - 1, 1 << 15, 1 << 20}) {
+        triangle_target wide = t, high = t;
+        wide.width = size;
+        high.height = size;
+        EXPECT_EQ(strip_inside_buffer(wide, 3, in_buffer), size < (1 << 15)) << size;
+        EXPECT_EQ(strip_inside_buffer(high, 3, in_buffer), size < (1 << 15)) << size;
+    }
 }
 
 TEST(TriangleKernel, SpansOfEveryShortWidthMatchTheScalarLoop) {
