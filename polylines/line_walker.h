@@ -315,7 +315,7 @@ struct line_walker {
         int32_t sy = dy > 0 ? 1 : -1;
         stepper a = run_slice_start(x0, wrap::sub(x1, x0), dy);
         if constexpr (walks_x_major_by_pixel) {
-            if (runs_cover_columns<Direction>(a, x0, x1, magnitude(dy))) {
+            if (t.frame.width <= runs_always_cover_width || runs_cover_columns<Direction>(a, x0, x1, magnitude(dy))) {
                 x_major_by_pixel<Direction>(t, shade, z, c, x0, y0, x1, sy, a);
                 return;
             }
@@ -357,6 +357,20 @@ struct line_walker {
         if constexpr (Direction > 0) return first_end > x0 && last_end <= x1 && next_end >= x1;
         else return first_end < x0 && last_end >= x1 && next_end <= x1;
     }
+
+    // Buffers of at most this many columns: there every x-major segment with both ends inside
+    // has run slices that cover its columns (runs_cover_columns holds). With n = |dy| rows
+    // (1 .. 32766) and slope s, n x s = dx x 65536 + e with |e| < n (the division truncates,
+    // the shifts for n = 1, 2, 4, 8 round down), and |s| > 65536 as |dx| > n. The accumulator
+    // starts at x0 x 65536 + h, and A = x1 x 65536 + h + e follows the last start row:
+    //   kind 14: h = 0xFFFF + (s >> 1)      kind 5:  h = -1 - ((-s) >> 1)
+    //   kind 8:  h = 0x10000 + (s >> 1)     kind 11: h = -((-s) >> 1)
+    // As |s| / 2 > 32768 > |e|, the start row's run ends past x0 (|h| >= 0x8000 towards dx),
+    // the final run's end A >> 16 lies at or past x1 (kinds 14, 8: h + e >= 0; kinds 5, 11:
+    // h + e < 65536) and the last start row's (A - s) >> 16 at or short of it (14, 8:
+    // h + e - s < 65536; 5, 11: h + e - s >= 0). Nothing wraps: the values lie between
+    // -1 - |s| / 2 - n and A <= (width - 1) x 98304 + 65536, which is below 2^31 up to here.
+    static constexpr uint32_t runs_always_cover_width = 21845;
 
     // The pixels of an x-major segment whose runs cover its columns (runs_cover_columns): one
     // loop over the columns, moving to the next row where a run ends, in place of one loop per
@@ -470,13 +484,16 @@ struct line_walker {
         Target::store_tested_by_point(c, clamp_depth(p.z), stored, [&] { return shade.color(c.pixel, y, x); });
     }
 
-    // Segments 0 .. count - 2, segment i after setup(i, shade).
+    // Segments 0 .. count - 2, segment i after setup(i, shade). The target is copied once for
+    // the polyline (walk's own copy of it then costs nothing): a copy whose address never
+    // escapes is one that no pixel store can alias.
     template <class Setup>
     [[gnu::always_inline]] static void walk_polyline(Target const& t, Shade& shade, stepper& z, int32_t count, ZT_DCI_Point const* points,
                               Setup setup) {
+        Target const local_target = t;
         for (int32_t i = 0; i + 1 < count; ++i) {
             setup(i, shade);
-            walk(t, shade, z, points[i], points[i + 1]);
+            walk(local_target, shade, z, points[i], points[i + 1]);
         }
     }
 };

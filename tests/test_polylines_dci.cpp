@@ -166,6 +166,26 @@ TEST(DciLineModel, XMajorPixelWalkDrawsTheRunSlices) {
                 ASSERT_TRUE(covered) << x0 << " by " << dx << "," << dy;
             }
         }
+    // In buffers up to runs_always_cover_width columns the walk takes the pixel path without
+    // asking: every slope from either edge column, over the shortest, longest, power-of-two
+    // and random row counts (the values run furthest at the widest segments and fewest rows).
+    {
+        using walker = line_walker<row_target<uint32_t, true>, gouraud_direct_line_lanes>;
+        int32_t const last = int32_t(walker::runs_always_cover_width) - 1;
+        std::mt19937 random_rows(21);
+        for (int32_t length = 2; length <= last; ++length)
+            for (int32_t x0 : {0, last})
+                for (int32_t rows : {1, 2, 3, 4, 8, length - 1, int32_t(random_rows() % uint32_t(length - 1)) + 1}) {
+                    if (rows >= length) continue;
+                    int32_t const dx = x0 == 0 ? length : -length;
+                    for (int32_t dy : {rows, -rows}) {
+                        stepper const a = run_slice_start(x0, dx, dy);
+                        bool const covered = dx > 0 ? walker::runs_cover_columns<1>(a, x0, x0 + dx, rows)
+                                                    : walker::runs_cover_columns<-1>(a, x0, x0 + dx, rows);
+                        ASSERT_TRUE(covered) << x0 << " by " << dx << "," << dy;
+                    }
+                }
+    }
 
     std::mt19937 random(15);
     auto compare = [&](auto walk, action_case which, auto make_shade) {
