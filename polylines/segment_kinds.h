@@ -129,9 +129,15 @@ void start_run_slice_nn_clipped(segment_stepper& s);
 void start_run_slice_pn_clipped(segment_stepper& s);
 void start_run_slice_np_clipped(segment_stepper& s);
 
-// The run-slice accumulator of an x-major segment from column x0 by (dx, dy), at its vertex.
+// The 16.16 slope dx x 65536 / |dy| (fixed_step's rule) of a sloped segment whose ends lie
+// in a buffer (columns and rows below 32767): there |dx| x 65536 fits 32 bits and |dy| >= 1,
+// so the slope is the scaled difference shifted or divided in 32 bits.
+constexpr int32_t buffer_slope(int32_t dx, int32_t dy) { return scaled_fixed_step(wrap::shl(dx, 16), magnitude(dy)); }
+
+// The run-slice accumulator of an x-major segment from column x0 by (dx, dy), at its vertex
+// (both ends in the buffer).
 constexpr stepper run_slice_start(int32_t x0, int32_t dx, int32_t dy) {
-    stepper a{wrap::shl(x0, 16), fixed_step(dx, magnitude(dy), 16)};
+    stepper a{wrap::shl(x0, 16), buffer_slope(dx, dy)};
     start_run_slice(a, classify_segment(dx, dy), false);
     return a;
 }
@@ -144,9 +150,10 @@ constexpr int32_t y_major_start_lowering(int32_t kind, int32_t slope, int32_t ro
     return kind == segment_nn_y_major ? wrap::mul(slope, rows) & 0xFFFF : 0;
 }
 
-// The 16.16 column accumulator of a y-major segment from column x0 by (dx, dy), at its vertex.
+// The 16.16 column accumulator of a y-major segment from column x0 by (dx, dy), at its vertex
+// (both ends in the buffer).
 constexpr stepper y_major_start(int32_t x0, int32_t dx, int32_t dy) {
-    stepper a{0, fixed_step(dx, magnitude(dy), 16)};
+    stepper a{0, buffer_slope(dx, dy)};
     set_accumulator(a, x0, 0x8000);
     a.value = wrap::sub(a.value, y_major_start_lowering(classify_segment(dx, dy), a.step, magnitude(dy)));
     return a;

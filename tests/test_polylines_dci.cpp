@@ -111,6 +111,19 @@ TEST(DciLineModel, WorkedSegments) {
 }
 
 // On rows 94 to 99 the corrected y-major walk picks the columns of the reverse walk.
+// The slope of a segment inside a buffer, taken in 32 bits, is fixed_step's: every difference
+// of columns below 32767 over the row counts whose steps are shifts, the small ones, the largest
+// and random ones, both signs.
+TEST(DciLineModel, BufferSlopeIsTheFixedStep) {
+    std::mt19937 random(16);
+    std::vector<int32_t> counts{32766, 32765, 255, 256, 4096};
+    for (int32_t n = 1; n <= 17; ++n) counts.push_back(n);
+    for (int k = 0; k < 8; ++k) counts.push_back(int32_t(random() % 32766) + 1);
+    for (int32_t dx = -32766; dx <= 32766; ++dx)
+        for (int32_t n : counts)
+            for (int32_t dy : {n, -n}) ASSERT_EQ(buffer_slope(dx, dy), fixed_step(dx, n, 16)) << dx << " over " << dy;
+}
+
 TEST(DciLineModel, YMajorDownLeftMatchesItsReverse) {
     test_host host(A, worked_width, worked_height, worked_origin);
     std::set<xy> down = segment_pixels(host, pt(103, 100), pt(100, 93));
