@@ -834,6 +834,57 @@ template <class K>
     }
 }
 
+// An edge's x and 16-bit depth as one 64-bit word, x in the high half, so that a row steps both
+// with one addition and the row loop holds two words per edge where it held four. Exact: the
+// word is x * 2^32 + z and its step x_step * 2^32 + z_step (z_step signed), so a step gives
+// (x + x_step) * 2^32 + (z + z_step), which splits back into the same halves as long as every
+// z the edge takes lies in 0 to 2^32. It does: vertex depths lie in 0..65535, the edge starts
+// at a vertex's z * 2^15 + 2^14 and steps no more rows than it has, by a step truncated toward
+// zero (or exact), so it stays between its two ends, below 2^31. x wraps in the high half as it
+// does in 32 bits. Serves the depth-tested kernels inside the buffer; Pack false leaves the
+// edges stepping field by field.
+template <class K, bool Pack>
+struct row_edge_words {
+    uint64_t word = 0, step = 0;
+    explicit row_edge_words(kernel_edge<K> const& e) {
+        if constexpr (Pack) {
+            word = (uint64_t(uint32_t(e.x.value)) << 32) | uint32_t(e.depth.z.value);
+            step = (uint64_t(uint32_t(e.x.step)) << 32) + uint64_t(int64_t(e.depth.z.step));
+        }
+    }
+    // The integer part of e's x (in the word, when packed).
+    [[gnu::always_inline]] uint32_t x_integer(kernel_edge<K> const& e) const {
+        if constexpr (Pack) {
+            return uint32_t(word >> 48);
+        } else {
+            return fixed_integer_part(e.x.value);
+        }
+    }
+    // e's depth as it stands in the word, for the row's span
+    [[gnu::always_inline]] void depth_to_edge(kernel_edge<K>& e) const {
+        if constexpr (Pack) e.depth.z.value = int32_t(uint32_t(word));
+    }
+    // e's x (in the word, when packed)
+    [[gnu::always_inline]] int32_t x_value(kernel_edge<K> const& e) const {
+        if constexpr (Pack) {
+            return int32_t(uint32_t(word >> 32));
+        } else {
+            return e.x.value;
+        }
+    }
+    [[gnu::always_inline]] void step_edge(kernel_edge<K>& e) {
+        if constexpr (Pack) {
+            word += step;
+            e.shade.step();
+        } else {
+            e.step();
+        }
+    }
+};
+
+template <class K>
+constexpr bool packs_x_and_depth = std::is_same_v<typename K::depth::edge, depth_test_16::edge>;
+
 }  // namespace kernel_detail
 
 // An edge of a triangle set up from its upper vertex over its rows. An edge between vertices
@@ -931,10 +982,16 @@ template <class K, bool Inside = false, class Edges>
     int32_t const end = int32_t(visible_end);
     uint32_t const width = uint32_t(t.width);
     typename A::row row = A::first_row(t, y);
+    // Packed, the edges' x and depth stand in the words (left's and right's own are stale but
+    // for the depth copied in for each row's span).
+    using words = kernel_detail::row_edge_words<K, Inside && kernel_detail::packs_x_and_depth<K>>;
+    words left_words(left), right_words(right);
     for (;;) {
         for (;;) {
-            uint32_t const l = fixed_integer_part(left.x.value);
-            uint32_t const xr = fixed_integer_part(right.x.value);
+            left_words.depth_to_edge(left);
+            right_words.depth_to_edge(right);
+            uint32_t const l = left_words.x_integer(left);
+            uint32_t const xr = right_words.x_integer(right);
             uint32_t const r = Inside ? xr : std::min(xr, width);
             if (l < r) {
                 kernel_detail::draw_span<K>(t, row, y, l, r - l, xr - l, left, right, tri);
@@ -943,31 +1000,39 @@ template <class K, bool Inside = false, class Edges>
                 if (xl < 0 && sr > 0) kernel_detail::draw_span_past_left<K>(t, row, y, xl, sr, left, right, tri);
             }
             if (++y == half_end) break;
-            left.step();
-            right.step();
+            left_words.step_edge(left);
+            right_words.step_edge(right);
             A::next_row(row);
         }
         if (y == end) return;
-        // The middle row: the long edge goes on, the lower short edge comes in beside it.
+        // The middle row: the long edge goes on, the lower short edge comes in beside it (the
+        // short edge is left when its x is below the long edge's).
         A::next_row(row);
         half_end = end;
+        words const lower_words(lower_edge);
         if (long_left) {
-            left.step();
-            long_left = !short_edge_left_by_x(lower_edge.x, left.x);
+            left_words.step_edge(left);
+            long_left = !(lower_edge.x.value < left_words.x_value(left));
             if (long_left) {
                 right = lower_edge;
+                right_words = lower_words;
             } else {
                 right = left;
+                right_words = left_words;
                 left = lower_edge;
+                left_words = lower_words;
             }
         } else {
-            right.step();
-            long_left = !short_edge_left_by_x(lower_edge.x, right.x);
+            right_words.step_edge(right);
+            long_left = !(lower_edge.x.value < right_words.x_value(right));
             if (long_left) {
                 left = right;
+                left_words = right_words;
                 right = lower_edge;
+                right_words = lower_words;
             } else {
                 left = lower_edge;
+                left_words = lower_words;
             }
         }
     }
