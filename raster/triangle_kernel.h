@@ -1012,7 +1012,7 @@ template <class K, bool Inside = false, class Edges>
         words const lower_words(lower_edge);
         if (long_left) {
             left_words.step_edge(left);
-            long_left = !(lower_edge.x.value < left_words.x_value(left));
+            long_left = !short_edge_left_by_x(lower_edge.x, stepper{left_words.x_value(left), 0});
             if (long_left) {
                 right = lower_edge;
                 right_words = lower_words;
@@ -1024,7 +1024,7 @@ template <class K, bool Inside = false, class Edges>
             }
         } else {
             right_words.step_edge(right);
-            long_left = !(lower_edge.x.value < right_words.x_value(right));
+            long_left = !short_edge_left_by_x(lower_edge.x, stepper{right_words.x_value(right), 0});
             if (long_left) {
                 left = right;
                 left_words = right_words;
