@@ -91,9 +91,20 @@ static_assert([] {
     return true;
 }());
 
+// Where the 16.16 and 17.15 steppers start: at the middle of the start unit.
+constexpr int32_t stepper_16_16_start(int32_t start) { return wrap::add(wrap::shl(start, 16), 0x8000); }
+constexpr int32_t stepper_17_15_start(int32_t start) { return wrap::add(wrap::mul(start, 0x8000), 0x4000); }
+
+// fixed_step(d, n, 16) where |d| < 2^15 (the column difference of two points in a buffer below
+// 2^15 wide): d x 2^16 fits 32 bits, so it is scaled_fixed_step's.
+template <class Count>
+[[gnu::always_inline]] constexpr int32_t narrow_fixed_step_16(int32_t d, Count n) {
+    return scaled_fixed_step(d * 0x10000, n);
+}
+
 // 16.16 stepper from start to end over n steps, started at the middle of the start unit.
 constexpr void init_stepper_16_16(stepper& s, int32_t start, int32_t end, int32_t n) {
-    s.value = wrap::add(wrap::shl(start, 16), 0x8000);
+    s.value = stepper_16_16_start(start);
     s.step = fixed_step(wrap::sub(end, start), n, 16);
 }
 
@@ -104,8 +115,16 @@ constexpr void init_edge_step(stepper& s, int32_t start, int32_t end, int32_t n)
 
 // 17.15 depth stepper; depths 0..65535 start below 2^31.
 constexpr void init_z_stepper_17_15(stepper& s, int32_t start, int32_t end, int32_t n) {
-    s.value = wrap::add(wrap::mul(start, 0x8000), 0x4000);
+    s.value = stepper_17_15_start(start);
     s.step = fixed_step(wrap::sub(end, start), n, 15);
+}
+
+// init_z_stepper_17_15 of depths in 0..65535: the difference times 2^15 fits 32 bits (below
+// 2^31 in magnitude), so the step is scaled_fixed_step's. Count as for scaled_fixed_step.
+template <class Count>
+[[gnu::always_inline]] constexpr void init_depth_stepper_17_15(stepper& s, int32_t start, int32_t end, Count n) {
+    s.value = stepper_17_15_start(start);
+    s.step = scaled_fixed_step((end - start) * 0x8000, n);
 }
 
 // Unscaled stepper; n = 0 and 1 both step by the whole difference, taken in 64 bits so that the

@@ -159,13 +159,10 @@ struct depth_test_16 {
     };
     struct edge {
         stepper z;  // 17.15
-        // init_z_stepper_17_15 from the scaled difference: vertex depths lie in 0..65535, so
-        // the difference times 2^15 fits 32 bits (below 2^31 in magnitude), where fixed_step
-        // is scaled_fixed_step.
+        // vertex depths lie in 0..65535
         template <class Count>
         void init(vertex a, vertex b, Count rows) {
-            z.value = a.z * 0x8000 + 0x4000;
-            z.step = scaled_fixed_step((b.z - a.z) * 0x8000, rows);
+            init_depth_stepper_17_15(z, a.z, b.z, rows);
         }
         void step() { step_stepper(z); }
         void advance(int32_t k) { advance_stepper_rows(z, k); }
@@ -610,10 +607,9 @@ struct kernel_edge {
     template <bool NarrowX, class Count>
     [[gnu::always_inline]] void init_over(kernel_vertex<K> const& a, kernel_vertex<K> const& b, Count rows) {
         if constexpr (NarrowX) {
-            // init_edge_step from the scaled difference, which fits 32 bits: fixed_step is then
-            // scaled_fixed_step
-            x.value = wrap::add(wrap::shl(a.x, 16), 0x8000);
-            x.step = scaled_fixed_step((b.x - a.x) * 0x10000, rows);
+            // init_edge_step's rule, the x difference lying below 2^15
+            x.value = stepper_16_16_start(a.x);
+            x.step = narrow_fixed_step_16(b.x - a.x, rows);
         } else {
             init_edge_step(x, a.x, b.x, int32_t(rows));
         }

@@ -110,7 +110,6 @@ TEST(DciLineModel, WorkedSegments) {
     }
 }
 
-// On rows 94 to 99 the corrected y-major walk picks the columns of the reverse walk.
 // The slope of a segment inside a buffer, taken in 32 bits, is fixed_step's: every difference
 // of columns below 32767 over the row counts whose steps are shifts, the small ones, the largest
 // and random ones, both signs.
@@ -124,6 +123,7 @@ TEST(DciLineModel, BufferSlopeIsTheFixedStep) {
             for (int32_t dy : {n, -n}) ASSERT_EQ(buffer_slope(dx, dy), fixed_step(dx, n, 16)) << dx << " over " << dy;
 }
 
+// On rows 94 to 99 the corrected y-major walk picks the columns of the reverse walk.
 TEST(DciLineModel, YMajorDownLeftMatchesItsReverse) {
     test_host host(A, worked_width, worked_height, worked_origin);
     std::set<xy> down = segment_pixels(host, pt(103, 100), pt(100, 93));

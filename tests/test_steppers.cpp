@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "raster/point_rounding.h"
 #include "raster/steppers.h"
@@ -102,6 +103,31 @@ TEST(Steppers, Depth17_15) {
     EXPECT_EQ(depth_from_fixed(65535 * 0x8000 + 0x4000), 65535);
     EXPECT_EQ(depth_from_fixed(0x4000), 0);
     EXPECT_EQ(depth_from_fixed(-1), -1);  // arithmetic
+}
+
+// The depth stepper of the triangle edges, whose depths lie in 0..65535, divides in 32 bits:
+// every difference of such depths (from either end of the range) over the counts whose steps
+// are shifts, the small ones, the largest and random ones, as an int and as the kernel's
+// dividing_count, against the general stepper.
+TEST(Steppers, InRangeDepthStepperIsTheGeneralOne) {
+    std::mt19937 random(17);
+    std::vector<int32_t> counts{32766, 32767, 65535, 255, 256, 4096};
+    for (int32_t n = 1; n <= 17; ++n) counts.push_back(n);
+    for (int k = 0; k < 6; ++k) counts.push_back(int32_t(random() % 65535) + 1);
+    for (int32_t d = -65535; d <= 65535; ++d) {
+        int32_t const start = d < 0 ? 65535 : 0, end = start + d;
+        for (int32_t n : counts) {
+            stepper expected, in_range, dividing;
+            init_z_stepper_17_15(expected, start, end, n);
+            init_depth_stepper_17_15(in_range, start, end, n);
+            ASSERT_EQ(in_range.value, expected.value) << start << " to " << end << " over " << n;
+            ASSERT_EQ(in_range.step, expected.step) << start << " to " << end << " over " << n;
+            if (count_shift(n) < 0) {
+                init_depth_stepper_17_15(dividing, start, end, dividing_count{n});
+                ASSERT_EQ(dividing.step, expected.step) << start << " to " << end << " over " << n;
+            }
+        }
+    }
 }
 
 TEST(Steppers, IntegerStepShiftsAndDivisionDifferForNegativeDifferences) {
