@@ -139,10 +139,13 @@ struct gouraud_direct_line_lanes {
         from = lanes::vertex_of(a).c;
         to = lanes::vertex_of(b).c;
     }
-    void begin(int32_t n) {
+    // Count: an int, or a dividing_count (n >= 1, divided whatever it is).
+    template <class Count>
+    void begin(Count n) {
         value = _mm_add_epi32(_mm_slli_epi32(from, 16), lanes::half());
         __m128i const d = _mm_sub_epi32(to, from);
-        increment = n == 0 ? d : lanes::lane_steps(d, n);
+        if constexpr (std::is_same_v<Count, dividing_count>) increment = lanes::lane_steps(d, n);
+        else increment = n == 0 ? d : lanes::lane_steps(d, n);
     }
     void step() { value = _mm_add_epi32(value, increment); }
     void advance(int32_t n) { value = advanced_lanes<3>(value, increment, n); }

@@ -436,14 +436,20 @@ struct line_walker {
         // The target too is walked as a local copy: every pixel store may alias it as well.
         Target const local_target = t;
         with_local_interpolants(shade, z, [&](Shade& s, stepper& zz) __attribute__((always_inline)) {
-            s.begin(n);
-            if constexpr (Target::depth) init_z_stepper_17_15(zz, clamp_depth(p0.z), clamp_depth(p1.z), n);
-            if (!drawn) {
-                s.advance(n);
-                if constexpr (Target::depth) advance_stepper_rows(zz, n);
+            if (!drawn || n == 0) {
+                s.begin(n);
+                if constexpr (Target::depth) init_z_stepper_17_15(zz, clamp_depth(p0.z), clamp_depth(p1.z), n);
+                if (!drawn) {
+                    s.advance(n);
+                    if constexpr (Target::depth) advance_stepper_rows(zz, n);
+                }
                 return;
             }
-            if (n != 0) walk_classes(local_target, s, zz, x0, y0, x1, y1);
+            // The steps of a drawn segment (n >= 1, depths clamped to 0..65535) divide for every
+            // n: their differences carry 15 or 16 fraction bits (dividing_count).
+            s.begin(dividing_count{n});
+            if constexpr (Target::depth) init_depth_stepper_17_15(zz, clamp_depth(p0.z), clamp_depth(p1.z), dividing_count{n});
+            walk_classes(local_target, s, zz, x0, y0, x1, y1);
         });
     }
 

@@ -130,8 +130,8 @@ void start_run_slice_pn_clipped(segment_stepper& s);
 void start_run_slice_np_clipped(segment_stepper& s);
 
 // The 16.16 slope dx x 65536 / |dy| (fixed_step's rule) of a sloped segment whose ends lie
-// in a buffer (columns and rows below 32767, |dy| >= 1).
-constexpr int32_t buffer_slope(int32_t dx, int32_t dy) { return narrow_fixed_step_16(dx, magnitude(dy)); }
+// in a buffer (columns and rows below 32767, |dy| >= 1), by one division for every row count.
+constexpr int32_t buffer_slope(int32_t dx, int32_t dy) { return narrow_fixed_step_16(dx, dividing_count{magnitude(dy)}); }
 
 // The run-slice accumulator of an x-major segment from column x0 by (dx, dy), at its vertex
 // (both ends in the buffer).

@@ -54,8 +54,10 @@ constexpr int32_t fixed_step(int64_t d, int32_t n, int fraction_bits) {
     }
 }
 
-// A count of steps known to be none of 1, 2, 4 and 8, whose steps fixed_step divides (the
-// vector steppers and scaled_fixed_step then skip choosing a shift).
+// A count of steps n >= 1 whose steps fixed_step's division gives (the vector steppers and
+// scaled_fixed_step then skip choosing a shift): none of 1, 2, 4 and 8, or any count where the
+// difference has 3 or more fraction bits, since the scaled difference is then a multiple of 8,
+// which the shifts for 1, 2, 4 and 8 divide exactly, as the division does.
 struct dividing_count {
     int32_t n;
     constexpr operator int32_t() const { return n; }

@@ -105,10 +105,11 @@ TEST(Steppers, Depth17_15) {
     EXPECT_EQ(depth_from_fixed(-1), -1);  // arithmetic
 }
 
-// The depth stepper of the triangle edges, whose depths lie in 0..65535, divides in 32 bits:
-// every difference of such depths (from either end of the range) over the counts whose steps
-// are shifts, the small ones, the largest and random ones, as an int and as the kernel's
-// dividing_count, against the general stepper.
+// The depth stepper of the triangle edges and the polyline segments, whose depths lie in
+// 0..65535, divides in 32 bits: every difference of such depths (from either end of the range)
+// over the counts whose steps are shifts, the small ones, the largest and random ones, as an
+// int and as a dividing_count (which divides for the shifts' counts too), against the general
+// stepper.
 TEST(Steppers, InRangeDepthStepperIsTheGeneralOne) {
     std::mt19937 random(17);
     std::vector<int32_t> counts{32766, 32767, 65535, 255, 256, 4096};
@@ -122,12 +123,21 @@ TEST(Steppers, InRangeDepthStepperIsTheGeneralOne) {
             init_depth_stepper_17_15(in_range, start, end, n);
             ASSERT_EQ(in_range.value, expected.value) << start << " to " << end << " over " << n;
             ASSERT_EQ(in_range.step, expected.step) << start << " to " << end << " over " << n;
-            if (count_shift(n) < 0) {
-                init_depth_stepper_17_15(dividing, start, end, dividing_count{n});
-                ASSERT_EQ(dividing.step, expected.step) << start << " to " << end << " over " << n;
-            }
+            init_depth_stepper_17_15(dividing, start, end, dividing_count{n});
+            ASSERT_EQ(dividing.step, expected.step) << start << " to " << end << " over " << n;
         }
     }
+}
+
+// A dividing_count of 1, 2, 4 or 8 divides where fixed_step shifts: the same steps for every
+// difference that carries 3 or more fraction bits (the fewest, and those of the colour
+// channels, 16, with differences below 2^15).
+TEST(Steppers, DividingCountsGiveTheShiftsOfDifferencesWithFractionBits) {
+    for (int32_t n : {1, 2, 4, 8})
+        for (int fraction_bits : {3, 16})
+            for (int32_t d = -32767; d <= 32767; ++d)
+                ASSERT_EQ(scaled_fixed_step(d * (1 << fraction_bits), dividing_count{n}), fixed_step(d, n, fraction_bits))
+                    << d << " with " << fraction_bits << " fraction bits over " << n;
 }
 
 TEST(Steppers, IntegerStepShiftsAndDivisionDifferForNegativeDifferences) {
