@@ -49,14 +49,16 @@ void draw_gouraud(typename Walk::target_type const& target, int32_t count, ZT_DC
     final_vertex::plot(target, constant_line_shade<uint32_t>{opaque_word(colors[count - 1])}, z, points[count - 1]);
 }
 
-// The stepped segments of the gouraud depth polylines with a Shade of gouraud_direct_line_lanes.
+// The stepped segments of the gouraud depth polylines with a Shade of gouraud_direct_line_lanes;
+// each segment starts from the colour lanes at which the one before ends.
 template <class Shade>
 [[gnu::always_inline]] inline void walk_gouraud_depth(row_target<uint32_t, true> const& target, int32_t count,
                                                       ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
     Shade shade;
+    shade.follow(colors[0]);
     stepper z;
     line_walker<row_target<uint32_t, true>, Shade>::walk_polyline(target, shade, z, count, points,
-                                                                  [&](int32_t i, Shade& s) { s.set(colors[i], colors[i + 1]); });
+                                                                  [&](int32_t i, Shade& s) { s.follow(colors[i + 1]); });
 }
 
 #if KVRV_SSE2_SPANS

@@ -129,23 +129,35 @@ struct gouraud_direct_line_shade : line_channels {
 // kernel's gouraud_direct_lanes hold them: every lane starts, steps and reads by the rules of
 // gouraud_direct_line_shade's channels (the same values, steps and wrapping sums), lane 3 holds
 // 255 for byte 3. A segment of no pixels keeps its raw difference as its step, as the channel
-// steppers do.
+// steppers do. The end colours are held times 2^16 (bytes of at most 255 lose nothing), as the
+// start value and the steps' division take them.
 struct gouraud_direct_line_lanes {
     static constexpr bool constant = false;
     using lanes = gouraud_direct_lanes;
     __m128i from = _mm_setzero_si128(), to = _mm_setzero_si128();
     __m128i value = _mm_setzero_si128(), increment = _mm_setzero_si128();
+    // The lanes of vertex_of times 2^16: each byte widened into the high half of its lane.
+    static __m128i scaled_lanes(ZT_RGB32 c) {
+        __m128i const zero = _mm_setzero_si128();
+        __m128i const bytes = _mm_cvtsi32_si128(int32_t(c.word() | 0xFF000000u));
+        return _mm_unpacklo_epi16(zero, _mm_unpacklo_epi8(bytes, zero));
+    }
     void set(ZT_RGB32 a, ZT_RGB32 b) {
-        from = lanes::vertex_of(a).c;
-        to = lanes::vertex_of(b).c;
+        from = scaled_lanes(a);
+        to = scaled_lanes(b);
+    }
+    // The next segment of a polyline: from this one's end colour to b.
+    void follow(ZT_RGB32 b) {
+        from = to;
+        to = scaled_lanes(b);
     }
     // Count: an int, or a dividing_count (n >= 1, divided whatever it is).
     template <class Count>
     void begin(Count n) {
-        value = _mm_add_epi32(_mm_slli_epi32(from, 16), lanes::half());
-        __m128i const d = _mm_sub_epi32(to, from);
-        if constexpr (std::is_same_v<Count, dividing_count>) increment = lanes::lane_steps(d, n);
-        else increment = n == 0 ? d : lanes::lane_steps(d, n);
+        value = _mm_add_epi32(from, lanes::half());
+        __m128i const scaled = _mm_sub_epi32(to, from);
+        if constexpr (std::is_same_v<Count, dividing_count>) increment = lanes::scaled_lane_steps(scaled, n);
+        else increment = n == 0 ? _mm_srai_epi32(scaled, 16) : lanes::scaled_lane_steps(scaled, n);
     }
     void step() { value = _mm_add_epi32(value, increment); }
     void advance(int32_t n) { value = advanced_lanes<3>(value, increment, n); }

@@ -436,7 +436,7 @@ struct line_walker {
         // The target too is walked as a local copy: every pixel store may alias it as well.
         Target const local_target = t;
         with_local_interpolants(shade, z, [&](Shade& s, stepper& zz) __attribute__((always_inline)) {
-            if (!drawn || n == 0) {
+            if (!drawn || n == 0) [[unlikely]] {
                 s.begin(n);
                 if constexpr (Target::depth) init_z_stepper_17_15(zz, clamp_depth(p0.z), clamp_depth(p1.z), n);
                 if (!drawn) {
