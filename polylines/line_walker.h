@@ -119,14 +119,20 @@ struct row_target {
     line_frame frame;
     uint8_t* const* color_rows;
     uint8_t* const* depth_rows = nullptr;
-    std::ptrdiff_t color_stride;  // in pixels
-    std::ptrdiff_t depth_stride = 0;  // in entries
+    // From a row to the next one towards larger y: one stride (of whole pixels and depth
+    // entries) lower, in bytes, so that a segment's row step is one multiply by its direction.
+    std::ptrdiff_t color_row_step;
+    std::ptrdiff_t depth_row_step = 0;
+
+    static std::ptrdiff_t row_step(int32_t bytes_per_row, std::ptrdiff_t entry_size) {
+        return -(bytes_per_row / entry_size * entry_size);
+    }
 
     explicit row_target(ZT_Software_Renderer const& r)
-        : frame(r), color_rows(r.color_image->rows_up), color_stride(r.color_image->bytes_per_row / std::ptrdiff_t(sizeof(Pixel))) {
+        : frame(r), color_rows(r.color_image->rows_up), color_row_step(row_step(r.color_image->bytes_per_row, sizeof(Pixel))) {
         if constexpr (Depth) {
             depth_rows = r.depth_image->rows_up;
-            depth_stride = r.depth_image->bytes_per_row / 2;
+            depth_row_step = row_step(r.depth_image->bytes_per_row, 2);
         }
     }
 
@@ -140,10 +146,14 @@ struct row_target {
         if constexpr (Depth) c.depth += n;
         return c;
     }
+    template <class T>
+    static T* byte_offset(T* p, std::ptrdiff_t bytes) {  // p moved by a whole number of entries
+        return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(p) + bytes);
+    }
     // One row towards larger y (sy = 1) or smaller y (sy = -1).
     void next_row(cursor& c, int32_t sy) const {
-        c.pixel -= sy * color_stride;
-        if constexpr (Depth) c.depth -= sy * depth_stride;
+        c.pixel = byte_offset(c.pixel, sy * color_row_step);
+        if constexpr (Depth) c.depth = byte_offset(c.depth, sy * depth_row_step);
     }
     // With Depth the test takes no branch: where lines cross or lie behind others it passes and
     // fails in no pattern that the branch predictor could follow. The depth is written back
