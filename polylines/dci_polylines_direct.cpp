@@ -62,11 +62,11 @@ template <class Shade>
 }
 
 #if KVRV_SSE2_SPANS
-// The same walk compiled for AVX2 machines: three-operand vector forms, and the colour bytes
-// by one shuffle.
+// The same walk compiled for AVX2 machines: three-operand vector forms, the colour bytes by one
+// shuffle, and the depth stepped in the colour register (gouraud_depth_line_lanes_shuffled).
 [[gnu::target("avx2")]] void walk_gouraud_depth_wide(row_target<uint32_t, true> const& target, int32_t count,
                                                    ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
-    walk_gouraud_depth<gouraud_direct_line_lanes_shuffled>(target, count, points, colors);
+    walk_gouraud_depth<gouraud_depth_line_lanes_shuffled>(target, count, points, colors);
 }
 #endif
 

@@ -28,6 +28,15 @@ struct cell_dither {
     static uint16_t threshold(uint8_t const*, int32_t row, int32_t column) { return SHARED.dither[row & 7][column & 7]; }
 };
 
+// Whether a shade carries the depth stepper's values beside its own (carries_depth): the walker
+// then hands it the segment's depth stepper at the start (carry_depth) and reads a pixel's depth
+// from it (depth()).
+template <class Shade>
+constexpr bool shade_carries_depth() {
+    if constexpr (requires { Shade::carries_depth; }) return Shade::carries_depth;
+    else return false;
+}
+
 // Whether a shade's colour depends on the dither column the walker passes (the run's cell): the
 // cell-dithered shades, which set reads_dither_column. Every shade may read the pixel and row.
 template <class Shade>
@@ -164,19 +173,33 @@ struct gouraud_direct_line_lanes {
     uint32_t color(uint32_t const*, int32_t, int32_t) const { return lanes::bytes_of(lanes::span{value, increment}); }
 };
 
-// The same lanes read by one byte shuffle, for the walks compiled for AVX2 machines (there one
-// instruction; the generic shuffle lets the code it is inlined into choose it). At a segment's
-// pixels (k < n steps from the start) every lane's integer part lies between its two end
-// bytes: each step is at most |to - from| x 65536 / n in magnitude (the shifts are exact, the
-// float division gives the integer quotients), so the k steps stay short of the far end, and
-// the value from x 65536 + 0x8000 + k x step lies in 0 .. 2^24 - 1. Bits 16 to 23 of each lane
-// are then what bytes_of's shift and saturating packs give; lane 3 holds 255 x 65536 + 0x8000,
-// whose bits 16 to 23 give byte 3 = 255.
-struct gouraud_direct_line_lanes_shuffled : gouraud_direct_line_lanes {
+// The same lanes for the gouraud depth walk compiled for AVX2 machines, read by one byte shuffle
+// (there one instruction; the generic shuffle lets the code it is inlined into choose it), with
+// the segment's depth in lane 3. At a segment's pixels (k < n steps from the start) every channel
+// lane's integer part lies between its two end bytes: each step is at most |to - from| x 65536 / n
+// in magnitude (the shifts are exact, the float division gives the integer quotients), so the k
+// steps stay short of the far end, and from x 65536 + 0x8000 + k x step lies in 0 .. 2^24 - 1.
+// The channel lanes start 2^24 lower, so that their bits 16 to 23 are still the channel bytes
+// (bytes_of's) and their top bytes 0xFF, which gives byte 3 = 255. Lane 3 holds twice the depth
+// stepper (value and step), whose bits 16 to 31 are the stepper's bits 15 to 30, the depth that
+// depth_from_fixed gives in 16 bits; stepped with the channels, so that a pixel's depth is one
+// word of the register.
+struct gouraud_depth_line_lanes_shuffled : gouraud_direct_line_lanes {
+    static constexpr bool carries_depth = true;
+    void carry_depth(stepper const& z) {
+        using words = uint32_t __attribute__((vector_size(16)));
+        words v = words(_mm_sub_epi32(value, _mm_setr_epi32(1 << 24, 1 << 24, 1 << 24, 0)));
+        words s = words(increment);
+        v[3] = uint32_t(z.value) * 2;
+        s[3] = uint32_t(z.step) * 2;
+        value = __m128i(v);
+        increment = __m128i(s);
+    }
+    uint16_t depth() const { return uint16_t(_mm_extract_epi16(value, 7)); }
     uint32_t color(uint32_t const*, int32_t, int32_t) const {
         using bytes = char __attribute__((vector_size(16)));
         bytes const b = bytes(value);
-        bytes const picked = __builtin_shufflevector(b, b, 2, 6, 10, 14, 2, 6, 10, 14, 2, 6, 10, 14, 2, 6, 10, 14);
+        bytes const picked = __builtin_shufflevector(b, b, 2, 6, 10, 3, 2, 6, 10, 3, 2, 6, 10, 3, 2, 6, 10, 3);
         return uint32_t(_mm_cvtsi128_si32(__m128i(picked)));
     }
 };

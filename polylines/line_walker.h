@@ -7,9 +7,10 @@
 //       walks the segment p0 -> p1 (device points; the target subtracts the origin) and draws
 //       its pixels, start pixel included, end pixel excluded. Before the walk it starts
 //       shade.begin(n) and, for depth targets, the 17.15 stepper z from p0.z to p1.z over n
-//       (both clamped to 0..65535, clamp_depth), n = major_length(dx, dy). Afterwards shade
-//       and z hold their end values, start + n x step, whether the segment was drawn or not
-//       (the final vertex of some families reads them).
+//       (both clamped to 0..65535, clamp_depth), n = major_length(dx, dy); a shade that carries
+//       the depth (shade_carries_depth) is handed z then and gives the pixels' depths. Afterwards
+//       shade and z hold their end values, start + n x step, whether the segment was drawn or
+//       not (the final vertex of some families reads them).
 //   line_walker<Target, Shade>::plot(target, shade, z, p)
 //       one store at device point p with the shade's present value and z's present depth (the
 //       final vertex of most families); nothing when p lies outside the colour buffer.
@@ -163,9 +164,9 @@ struct row_target {
     // cache sets). The empty asm hides what that word is, so that the compiler keeps the
     // choice of address a conditional move instead of branching around the store.
     template <class Color>
-    static void store(cursor c, int32_t z, Color color) {
+    static void store(cursor c, uint16_t depth, Color color) {
         if constexpr (Depth) {
-            uint16_t const d = uint16_t(depth_from_fixed(z)), stored = *c.depth;
+            uint16_t const d = depth, stored = *c.depth;
             bool const pass = d <= stored;
             Pixel unseen;
             Pixel* aside = &unseen;
@@ -228,7 +229,7 @@ struct mask_target {
     }
     // The depth-and-mask cursor reads the depth through its own accumulator pointer.
     template <class Color>
-    static void store(cursor c, int32_t, Color color) {
+    static void store(cursor c, uint16_t, Color color) {
         if constexpr (Depth) put_depth_masked_pixel(c, Pixel(color()));
         else put_masked_pixel(c, Pixel(color()));
     }
@@ -243,7 +244,13 @@ struct line_walker {
     using pixel = typename Target::pixel_type;
 
     [[gnu::always_inline]] static void store(Shade const& shade, stepper const& z, cursor c, int32_t row, int32_t column) {
-        Target::store(c, z.value, [&] { return shade.color(pixel_of(c), row, column); });
+        Target::store(c, depth_of(shade, z), [&] { return shade.color(pixel_of(c), row, column); });
+    }
+
+    // A pixel's depth: z's, or the shade's where it carries z's values itself (shade_carries_depth).
+    [[gnu::always_inline]] static uint16_t depth_of(Shade const& shade, stepper const& z) {
+        if constexpr (shade_carries_depth<Shade>()) return shade.depth();
+        else return uint16_t(depth_from_fixed(z.value));
     }
 
     static pixel* pixel_of(cursor c) {
@@ -459,6 +466,7 @@ struct line_walker {
             // n: their differences carry 15 or 16 fraction bits (dividing_count).
             s.begin(dividing_count{n});
             if constexpr (Target::depth) init_depth_stepper_17_15(zz, clamp_depth(p0.z), clamp_depth(p1.z), dividing_count{n});
+            if constexpr (shade_carries_depth<Shade>()) s.carry_depth(zz);
             walk_classes(local_target, s, zz, x0, y0, x1, y1);
         });
     }

@@ -452,9 +452,10 @@ TEST(DciPolylineDirectDepth, DepthsAlongASegment) {
     EXPECT_EQ(host.pixel(6, 3), background);
 }
 
-// On AVX2 machines the gouraud depth polylines take the walk compiled for them: on random
-// polylines of every segment kind and length, some segments leaving the buffer and some depths
-// out of range, it draws the pixels, colours and depths of the walk for every machine.
+// On AVX2 machines the gouraud depth polylines take the walk compiled for them, which steps the
+// depth in the colour register: on random polylines of every segment kind and length, some
+// segments leaving the buffer and some depths out of range, it draws the pixels, colours and
+// depths of the walk for every machine.
 TEST(DciPolylineDirectDepth, WideWalkDrawsAsTheNarrowOne) {
     if (!wide_lanes_available()) GTEST_SKIP() << "the machine has no AVX2";
     test_host narrow(C, 80, 60), wide(C, 80, 60);
