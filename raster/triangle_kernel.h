@@ -37,6 +37,7 @@
 //   a strip whose points all lie inside the buffer skips the clamps (strip_inside_buffer).
 #pragma once
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -348,10 +349,10 @@ struct channel_lanes {
         __m128i c;  // channel bytes 0, 1, 2 (, 3)
     };
     static vertex vertex_of(ZT_RGB32 color) {
-        __m128i zero = _mm_setzero_si128();
-        uint32_t const byte3 = Lanes == 4 ? 0 : 0xFF000000u;
-        __m128i bytes = _mm_cvtsi32_si128(int32_t(color.word() | byte3));
-        return vertex{_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero)};
+        __m128i const zero = _mm_setzero_si128();
+        __m128i const lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(color.word())), zero), zero);
+        if constexpr (Lanes == 4) return vertex{lanes};
+        return vertex{_mm_or_si128(lanes, _mm_setr_epi32(0, 0, 0, 255))};
     }
     // fixed_step(d, n, 16) of each lane: shifts for 1, 2, 4 and 8, a division otherwise. Count
     // is an int, an integral_constant whose shift the compiler then knows, or a dividing_count.
@@ -639,8 +640,17 @@ constexpr stepper& edge_x(kernel_edge<K>& edge) {
 template <class K>
 void set_kernel_vertex(kernel_vertex<K>& v, triangle_target const& t, ZT_DCI_Point const& p,
                        typename K::shade::vertex const& shade) {
+#if KVRV_SSE2_SPANS
+    // x and y at once: one load, one subtraction of (origin x, 0), one store (the walk reads
+    // them back as narrower loads, which the store forwards)
+    static_assert(offsetof(kernel_vertex<K>, y) == offsetof(kernel_vertex<K>, x) + 4 &&
+                  offsetof(ZT_DCI_Point, y) == offsetof(ZT_DCI_Point, x) + 4);
+    __m128i const at = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(&p.x));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&v.x), _mm_sub_epi32(at, _mm_cvtsi32_si128(t.origin_x)));
+#else
     v.x = wrap::sub(p.x, t.origin_x);
     v.y = p.y;
+#endif
     if constexpr (K::depth::enabled) v.depth.z = vertex_depth(p.z, t.depth_offset);
     v.shade = shade;
 }
@@ -1099,14 +1109,43 @@ inline bool strip_inside_buffer(triangle_target const& t, int32_t count, ZT_DCI_
         uint32_t(t.width) >= uint32_t(size_limit) || uint32_t(t.height) >= uint32_t(size_limit))
         return false;
 #if KVRV_SSE2_SPANS
-    // x and y of each point at once, compared unsigned by their sign bits flipped
-    __m128i const origin = _mm_setr_epi32(t.origin_x, t.origin_y, 0, 0);
+    // Coordinates less the origin, compared unsigned with the bounds by their sign bits flipped,
+    // lane by lane. Four points are three vectors (x0 y0 z0 x1, y1 z1 x2 y2, z2 x3 y3 z3); a z
+    // lane subtracts 0 and has the bound 2^32 - 1, which nothing exceeds. Fewer than four
+    // points left over are tested as the four that end the strip (count >= 4), or one by one.
+    static_assert(offsetof(triangle_target, origin_y) == offsetof(triangle_target, origin_x) + 4 &&
+                  offsetof(triangle_target, height) == offsetof(triangle_target, width) + 4);
     __m128i const flip = _mm_set1_epi32(int32_t(0x80000000u));
-    __m128i const bound = _mm_xor_si128(_mm_setr_epi32(t.width, t.height, 0, 0), flip);
+    // lanes x, y, z: origin (origin x, origin y, 0), bound (width, height, 2^32 - 1) flipped
+    __m128i const origin = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(&t.origin_x));
+    __m128i const bound = _mm_xor_si128(_mm_or_si128(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(&t.width)),
+                                                     _mm_setr_epi32(0, 0, -1, 0)),
+                                        flip);
+    constexpr int xyzx = _MM_SHUFFLE(0, 2, 1, 0), yzxy = _MM_SHUFFLE(1, 0, 2, 1), zxyz = _MM_SHUFFLE(2, 1, 0, 2);
+    __m128i const origin0 = _mm_shuffle_epi32(origin, xyzx), origin1 = _mm_shuffle_epi32(origin, yzxy),
+                  origin2 = _mm_shuffle_epi32(origin, zxyz);
+    __m128i const bound0 = _mm_shuffle_epi32(bound, xyzx), bound1 = _mm_shuffle_epi32(bound, yzxy),
+                  bound2 = _mm_shuffle_epi32(bound, zxyz);
     __m128i beyond = _mm_setzero_si128();
-    for (int32_t i = 0; i < count; ++i) {
-        __m128i const at = _mm_sub_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(&points[i])), origin);
-        beyond = _mm_or_si128(beyond, _mm_cmpgt_epi32(_mm_xor_si128(at, flip), bound));
+    auto four_points = [&](ZT_DCI_Point const* at) {
+        __m128i const* const v = reinterpret_cast<__m128i const*>(at);
+        auto beyond_bound = [&](__m128i value, __m128i o, __m128i b) {
+            return _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(value, o), flip), b);
+        };
+        beyond = _mm_or_si128(beyond, beyond_bound(_mm_loadu_si128(v), origin0, bound0));
+        beyond = _mm_or_si128(beyond, beyond_bound(_mm_loadu_si128(v + 1), origin1, bound1));
+        beyond = _mm_or_si128(beyond, beyond_bound(_mm_loadu_si128(v + 2), origin2, bound2));
+    };
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) four_points(points + i);
+    if (i < count && count >= 4) {
+        four_points(points + count - 4);
+    } else {
+        for (; i < count; ++i) {
+            // x and y in the low lanes; the high lanes hold 0, within their bounds
+            __m128i const at = _mm_sub_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(&points[i])), origin);
+            beyond = _mm_or_si128(beyond, _mm_cmpgt_epi32(_mm_xor_si128(at, flip), bound));
+        }
     }
     return _mm_movemask_epi8(beyond) == 0;
 #else
@@ -1120,7 +1159,8 @@ inline bool strip_inside_buffer(triangle_target const& t, int32_t count, ZT_DCI_
 }
 
 // The triangles of a strip, triangle i of the points i, i + 1, i + 2 (set_vertex(v, j) sets v
-// to the kernel vertex of point j): drawn_here(i) says whether the kernel draws triangle i,
+// to the kernel vertex of point j): drawn_here(i), asked once for each i in increasing order
+// (it may carry what consecutive triangles share), says whether the kernel draws triangle i,
 // which it does with the shade triangle shade_of(i). Consecutive triangles share the edge of
 // two points, so that a triangle sets up two edges, not three.
 template <class K, bool Inside, class SetVertex, class DrawnHere, class ShadeOf>
@@ -1211,8 +1251,19 @@ void fill_gouraud_strip(triangle_target const& t, int32_t count, ZT_DCI_Point co
     auto set_vertex = [&](kernel_vertex<K>& v, int32_t j) {
         set_kernel_vertex<K>(v, t, points[j], shade_vertex_of<S>(shared, colors[j]));
     };
+    // Under the pairwise rule the first pair of triangle i + 1 is the second pair of triangle i:
+    // each pair is compared once, in strip order (drawn_here is asked for i = 0, 1, ... in turn).
+    bool first_pair_close = Rule == near_flat_rule::pairwise && count >= 3 && colors_close(colors[0], colors[1]);
     auto drawn_here = [&](int32_t i) {
-        if (!near_flat<Rule>(colors[i], colors[i + 1], colors[i + 2])) return true;
+        bool flat_triangle;
+        if constexpr (Rule == near_flat_rule::pairwise) {
+            bool const second_pair_close = colors_close(colors[i + 1], colors[i + 2]);
+            flat_triangle = first_pair_close && second_pair_close;
+            first_pair_close = second_pair_close;
+        } else {
+            flat_triangle = near_flat<Rule>(colors[i], colors[i + 1], colors[i + 2]);
+        }
+        if (!flat_triangle) return true;
         KVRV_DEBUG_COUNT("near_flat");
         flat(i);
         return false;

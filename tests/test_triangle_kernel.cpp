@@ -192,6 +192,28 @@ TEST(TriangleKernel, StripsReachingPastTheBufferAreClamped) {
     }
 }
 
+TEST(TriangleKernel, EveryPointOfAStripIsTestedForLyingInsideTheBuffer) {
+    // Strips of 1 to 13 points inside the 67 by 40 buffer at the origin (-7, 5), with one point
+    // moved past one side of it at each place in turn (and with z values that look like
+    // coordinates beyond it, which are not tested).
+    test_host host(C, 67, 40, {-7, 5});
+    triangle_target t = make_triangle_target(*host.renderer, host.rendition, true, 0);
+    ZT_DCI_Point const beyond[] = {{-8, 20, 0}, {61, 20, 0}, {0, 4, 0}, {0, 46, 0}};
+    std::mt19937 random(216);
+    for (int32_t count = 1; count <= 13; ++count) {
+        std::vector<ZT_DCI_Point> strip;
+        for (int32_t k = 0; k < count; ++k)
+            strip.push_back({int32_t(random() % 68) - 7, int32_t(random() % 41) + 5, k % 2 ? -100 : 1000});
+        EXPECT_TRUE(strip_inside_buffer(t, count, strip.data())) << count;
+        for (int32_t k = 0; k < count; ++k)
+            for (ZT_DCI_Point const& p : beyond) {
+                std::vector<ZT_DCI_Point> moved = strip;
+                moved[k] = p;
+                EXPECT_FALSE(strip_inside_buffer(t, count, moved.data())) << count << " " << k << " " << p.x << ", " << p.y;
+            }
+    }
+}
+
 TEST(TriangleKernel, SpansOfEveryShortWidthMatchTheScalarLoop) {
     // Extreme and odd differences of either sign, where a truncating division and a shift or
     // a rounding multiplication would part.

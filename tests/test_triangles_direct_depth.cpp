@@ -177,6 +177,35 @@ TEST(DepthStrip, TheDepthOffsetShiftsEveryDepthAndIsClampedToTheDepthRange) {
     }
 }
 
+// In a long strip each triangle takes the near-flat test of its own three colours: the strip
+// draws what its triangles draw one by one, and counts the triangles the rule makes flat. The
+// colours lie 0, 3 or 6 apart, so that every pattern of close and distant pairs occurs.
+TEST(DepthStrip, GouraudNearFlatOfEveryTriangleOfALongStrip) {
+    std::mt19937 random(215);
+    for (int trial = 0; trial < 40; ++trial) {
+        SCOPED_TRACE(trial);
+        int const count = 3 + trial % 14;
+        std::vector<ZT_DCI_Point> points;
+        std::vector<ZT_RGB32> colors;
+        for (int i = 0; i < count; ++i) {
+            points.push_back({int32_t(random() % 17), int32_t(random() % 13), int32_t(random() % 65536)});
+            uint8_t const level = uint8_t(100 + 3 * (random() % 3));
+            colors.push_back(bytes(level, uint8_t(50 + level % 2), 20, uint8_t(random())));
+        }
+        unsigned flat = 0;
+        for (int i = 0; i + 2 < count; ++i)
+            flat += near_flat<near_flat_rule::pairwise>(colors[i], colors[i + 1], colors[i + 2]);
+        depth_host strip(17, 13), one_by_one(17, 13);
+        reset_debug_counters();
+        gouraud(strip, points, colors);
+        EXPECT_EQ(debug_counter("near_flat"), flat);
+        for (int i = 0; i + 2 < count; ++i)
+            gouraud(one_by_one, {points[i], points[i + 1], points[i + 2]}, {colors[i], colors[i + 1], colors[i + 2]});
+        EXPECT_EQ(strip.color_snapshot(), one_by_one.color_snapshot());
+        EXPECT_EQ(strip.depth_snapshot(), one_by_one.depth_snapshot());
+    }
+}
+
 TEST(DepthStrip, HiddenSurfaceOffEqualsTheNoDepthTwinAndLeavesDepthAlone) {
     std::mt19937 random(104);
     for (auto const& f : families) {
