@@ -1110,14 +1110,15 @@ inline bool strip_inside_buffer(triangle_target const& t, int32_t count, ZT_DCI_
         return false;
 #if KVRV_SSE2_SPANS
     // Coordinates less the origin, compared unsigned with the bounds by their sign bits flipped,
-    // lane by lane. Four points are three vectors (x0 y0 z0 x1, y1 z1 x2 y2, z2 x3 y3 z3); a z
+    // lane by lane (flipping the sign bit adds 2^31, so the subtraction of the origin less 2^31
+    // gives the difference flipped). Four points are three vectors (x0 y0 z0 x1, y1 z1 x2 y2, z2 x3 y3 z3); a z
     // lane subtracts 0 and has the bound 2^32 - 1, which nothing exceeds. Fewer than four
     // points left over are tested as the four that end the strip (count >= 4), or one by one.
     static_assert(offsetof(triangle_target, origin_y) == offsetof(triangle_target, origin_x) + 4 &&
                   offsetof(triangle_target, height) == offsetof(triangle_target, width) + 4);
     __m128i const flip = _mm_set1_epi32(int32_t(0x80000000u));
-    // lanes x, y, z: origin (origin x, origin y, 0), bound (width, height, 2^32 - 1) flipped
-    __m128i const origin = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(&t.origin_x));
+    // lanes x, y, z: origin (origin x, origin y, 0) and bound (width, height, 2^32 - 1), flipped
+    __m128i const origin = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(&t.origin_x)), flip);
     __m128i const bound = _mm_xor_si128(_mm_or_si128(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(&t.width)),
                                                      _mm_setr_epi32(0, 0, -1, 0)),
                                         flip);
@@ -1130,7 +1131,7 @@ inline bool strip_inside_buffer(triangle_target const& t, int32_t count, ZT_DCI_
     auto four_points = [&](ZT_DCI_Point const* at) {
         __m128i const* const v = reinterpret_cast<__m128i const*>(at);
         auto beyond_bound = [&](__m128i value, __m128i o, __m128i b) {
-            return _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(value, o), flip), b);
+            return _mm_cmpgt_epi32(_mm_sub_epi32(value, o), b);
         };
         beyond = _mm_or_si128(beyond, beyond_bound(_mm_loadu_si128(v), origin0, bound0));
         beyond = _mm_or_si128(beyond, beyond_bound(_mm_loadu_si128(v + 1), origin1, bound1));
@@ -1142,9 +1143,9 @@ inline bool strip_inside_buffer(triangle_target const& t, int32_t count, ZT_DCI_
         four_points(points + count - 4);
     } else {
         for (; i < count; ++i) {
-            // x and y in the low lanes; the high lanes hold 0, within their bounds
+            // x and y in the low lanes; the high lanes hold 0 flipped, within their bounds
             __m128i const at = _mm_sub_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(&points[i])), origin);
-            beyond = _mm_or_si128(beyond, _mm_cmpgt_epi32(_mm_xor_si128(at, flip), bound));
+            beyond = _mm_or_si128(beyond, _mm_cmpgt_epi32(at, bound));
         }
     }
     return _mm_movemask_epi8(beyond) == 0;
