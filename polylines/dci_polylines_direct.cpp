@@ -62,19 +62,9 @@ template <class Shade>
 }
 
 #if KVRV_SSE2_SPANS
-// The segment classes are chosen by the signs and sizes of dx and dy, which on real drawings
-// follow no pattern. Left to itself GCC tests the sign of dx first and copies the class tests
-// into both outcomes, so every segment, y-major ones too, pays for a branch that only horizontal,
-// diagonal and x-major segments need; without jump threading that test stays in those classes.
-#if defined(__GNUC__) && !defined(__clang__)
-#define KVRV_CLASS_TESTS_IN_ORDER __attribute__((optimize("no-thread-jumps")))
-#else
-#define KVRV_CLASS_TESTS_IN_ORDER
-#endif
-
 // The same walk compiled for AVX2 machines: three-operand vector forms, the colour bytes by one
 // shuffle, and the depth stepped in the colour register (gouraud_depth_line_lanes_shuffled).
-[[gnu::target("avx2")]] KVRV_CLASS_TESTS_IN_ORDER void walk_gouraud_depth_wide(row_target<uint32_t, true> const& target, int32_t count,
+[[gnu::target("avx2")]] void walk_gouraud_depth_wide(row_target<uint32_t, true> const& target, int32_t count,
                                                    ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
     walk_gouraud_depth<gouraud_depth_line_lanes_shuffled>(target, count, points, colors);
 }

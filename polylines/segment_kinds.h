@@ -144,22 +144,17 @@ constexpr stepper run_slice_start(int32_t x0, int32_t dx, int32_t dy) {
 // A y-major segment walked toward smaller x and smaller y (kind 7) starts its column accumulator
 // lower than x0 + 0.5 by this much, the low 16 bits of slope x |dy|: after |dy| steps it then
 // reaches exactly x1 + 0.5, and every row gets the column of the same segment walked from its
-// end to its start. `lowered`: the segment is of kind 7; the lowering is masked in, without a
-// branch on the segment's direction.
-constexpr int32_t y_major_lowering(bool lowered, int32_t slope, int32_t rows) {
-    return wrap::mul(slope, rows) & 0xFFFF & -int32_t(lowered);
-}
+// end to its start.
 constexpr int32_t y_major_start_lowering(int32_t kind, int32_t slope, int32_t rows) {
-    return y_major_lowering(kind == segment_nn_y_major, slope, rows);
+    return kind == segment_nn_y_major ? wrap::mul(slope, rows) & 0xFFFF : 0;
 }
 
-// The 16.16 column accumulator of a y-major segment (|dy| > |dx| > 0) from column x0 by
-// (dx, dy), at its vertex (both ends in the buffer). Such a segment is of kind 7 exactly when
-// dx and dy are both negative.
+// The 16.16 column accumulator of a y-major segment from column x0 by (dx, dy), at its vertex
+// (both ends in the buffer).
 constexpr stepper y_major_start(int32_t x0, int32_t dx, int32_t dy) {
     stepper a{0, buffer_slope(dx, dy)};
     set_accumulator(a, x0, 0x8000);
-    a.value = wrap::sub(a.value, y_major_lowering((dx & dy) < 0, a.step, magnitude(dy)));
+    a.value = wrap::sub(a.value, y_major_start_lowering(classify_segment(dx, dy), a.step, magnitude(dy)));
     return a;
 }
 
