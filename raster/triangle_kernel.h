@@ -595,27 +595,41 @@ struct kernel_edge {
     // 4 and 8, a division otherwise) is chosen once per edge: the steppers see it as a constant.
     // Inlined into the triangle set-up, where it is a large part of a small triangle's cost.
     // NarrowX: the caller knows that the x difference lies below 2^15 in magnitude.
-    template <bool NarrowX = false>
-    [[gnu::always_inline]] void init(kernel_vertex<K> const& a, kernel_vertex<K> const& b, int32_t rows) {
+    // Words: given a pointer to the edge's row words (row_edge_words), its x and depth are set up
+    // there, packed, and of its own x only the step (which the walk compares); its own x value
+    // and depth are left as they are.
+    template <bool NarrowX = false, class Words = std::nullptr_t>
+    [[gnu::always_inline]] void init(kernel_vertex<K> const& a, kernel_vertex<K> const& b, int32_t rows,
+                                     Words words = nullptr) {
         switch (rows) {
-        case 1: return init_over<NarrowX>(a, b, std::integral_constant<int32_t, 1>{});
-        case 2: return init_over<NarrowX>(a, b, std::integral_constant<int32_t, 2>{});
-        case 4: return init_over<NarrowX>(a, b, std::integral_constant<int32_t, 4>{});
-        case 8: return init_over<NarrowX>(a, b, std::integral_constant<int32_t, 8>{});
-        default: return init_over<NarrowX>(a, b, dividing_count{rows});
+        case 1: return init_over<NarrowX>(a, b, std::integral_constant<int32_t, 1>{}, words);
+        case 2: return init_over<NarrowX>(a, b, std::integral_constant<int32_t, 2>{}, words);
+        case 4: return init_over<NarrowX>(a, b, std::integral_constant<int32_t, 4>{}, words);
+        case 8: return init_over<NarrowX>(a, b, std::integral_constant<int32_t, 8>{}, words);
+        default: return init_over<NarrowX>(a, b, dividing_count{rows}, words);
         }
     }
-    template <bool NarrowX, class Count>
-    [[gnu::always_inline]] void init_over(kernel_vertex<K> const& a, kernel_vertex<K> const& b, Count rows) {
+    template <bool NarrowX, class Count, class Words = std::nullptr_t>
+    [[gnu::always_inline]] void init_over(kernel_vertex<K> const& a, kernel_vertex<K> const& b, Count rows,
+                                          Words words = nullptr) {
+        stepper ex;
         if constexpr (NarrowX) {
             // init_edge_step's rule, the x difference lying below 2^15
-            x.value = stepper_16_16_start(a.x);
-            x.step = narrow_fixed_step_16(b.x - a.x, rows);
+            ex.value = stepper_16_16_start(a.x);
+            ex.step = narrow_fixed_step_16(b.x - a.x, rows);
         } else {
-            init_edge_step(x, a.x, b.x, int32_t(rows));
+            init_edge_step(ex, a.x, b.x, int32_t(rows));
         }
-        depth.init(a.depth, b.depth, rows);
+        typename K::depth::edge ed;
+        ed.init(a.depth, b.depth, rows);
         shade.init(a.shade, b.shade, rows);
+        if constexpr (std::is_same_v<Words, std::nullptr_t>) {
+            x = ex;
+            depth = ed;
+        } else {
+            x.step = ex.step;
+            *words = {ex, ed.z};
+        }
     }
     void step() {
         step_stepper(x);
@@ -849,38 +863,48 @@ template <class K>
 // zero (or exact), so it stays between its two ends, below 2^31. x wraps in the high half as it
 // does in 32 bits. Serves the depth-tested kernels inside the buffer; Pack false leaves the
 // edges stepping field by field.
-template <class K, bool Pack>
-struct row_edge_words {
+// Packed, the words are set up with the edge (kernel_edge::init given them) and kept beside it
+// in its strip corner, so that an edge shared by two triangles is packed once.
+template <bool Pack>
+struct row_edge_word_fields {
     uint64_t word = 0, step = 0;
-    explicit row_edge_words(kernel_edge<K> const& e) {
+};
+template <>
+struct row_edge_word_fields<false> {};
+
+template <class K, bool Pack>
+struct row_edge_words : row_edge_word_fields<Pack> {
+    row_edge_words() = default;
+    // the words of an edge's x and depth steppers
+    row_edge_words(stepper x, stepper z) {
         if constexpr (Pack) {
-            word = (uint64_t(uint32_t(e.x.value)) << 32) | uint32_t(e.depth.z.value);
-            step = (uint64_t(uint32_t(e.x.step)) << 32) + uint64_t(int64_t(e.depth.z.step));
+            this->word = (uint64_t(uint32_t(x.value)) << 32) | uint32_t(z.value);
+            this->step = (uint64_t(uint32_t(x.step)) << 32) + uint64_t(int64_t(z.step));
         }
     }
     // The integer part of e's x (in the word, when packed).
     [[gnu::always_inline]] uint32_t x_integer(kernel_edge<K> const& e) const {
         if constexpr (Pack) {
-            return uint32_t(word >> 48);
+            return uint32_t(this->word >> 48);
         } else {
             return fixed_integer_part(e.x.value);
         }
     }
     // e's depth as it stands in the word, for the row's span
     [[gnu::always_inline]] void depth_to_edge(kernel_edge<K>& e) const {
-        if constexpr (Pack) e.depth.z.value = int32_t(uint32_t(word));
+        if constexpr (Pack) e.depth.z.value = int32_t(uint32_t(this->word));
     }
     // e's x (in the word, when packed)
     [[gnu::always_inline]] int32_t x_value(kernel_edge<K> const& e) const {
         if constexpr (Pack) {
-            return int32_t(uint32_t(word >> 32));
+            return int32_t(uint32_t(this->word >> 32));
         } else {
             return e.x.value;
         }
     }
     [[gnu::always_inline]] void step_edge(kernel_edge<K>& e) {
         if constexpr (Pack) {
-            word += step;
+            this->word += this->step;
             e.shade.step();
         } else {
             e.step();
@@ -891,21 +915,26 @@ struct row_edge_words {
 template <class K>
 constexpr bool packs_x_and_depth = std::is_same_v<typename K::depth::edge, depth_test_16::edge>;
 
+// Whether the walk steps the edges as row words (Inside as for fill_triangle_with_edges).
+template <class K, bool Inside>
+constexpr bool packs_rows = Inside && packs_x_and_depth<K>;
+
 }  // namespace kernel_detail
 
 // An edge of a triangle set up from its upper vertex over its rows. An edge between vertices
 // of equal y (no rows) is left as it is: no row reads it. It depends on its two vertices only,
 // so two triangles of a strip that share two points share the edge. Inside: both vertices lie
-// in a strip that strip_inside_buffer accepts, whose x and y differences are below 2^15.
-template <class K, bool Inside = false>
+// in a strip that strip_inside_buffer accepts, whose x and y differences are below 2^15; words
+// (Inside only) as kernel_edge::init takes them.
+template <class K, bool Inside = false, class Words = std::nullptr_t>
 [[gnu::always_inline]] inline void init_edge_between(kernel_edge<K>& e, kernel_vertex<K> const& p,
-                                                     kernel_vertex<K> const& q) {
+                                                     kernel_vertex<K> const& q, Words words = nullptr) {
     if constexpr (Inside) {
         int32_t const rows = q.y - p.y;
         if (rows > 0) {
-            e.template init<true>(p, q, rows);
+            e.template init<true>(p, q, rows, words);
         } else if (rows < 0) {
-            e.template init<true>(q, p, -rows);
+            e.template init<true>(q, p, -rows, words);
         }
         return;
     }
@@ -954,31 +983,51 @@ template <class K, bool Inside = false, class Edges>
     rows_t const mid_row = row0 + h1;
 
     // The long edge (top to bottom), the upper half's short edge (top to middle) and the lower
-    // half's (middle to bottom).
+    // half's (middle to bottom). Packed, their x and depth stand in their row words (edges.words),
+    // and left's and right's own depths are those copied in for each row's span.
+    constexpr bool pack = kernel_detail::packs_rows<K, Inside>;
+    using words = kernel_detail::row_edge_words<K, pack>;
+    auto words_of = [&](int k) {
+        if constexpr (pack) {
+            return edges.words(k);
+        } else {
+            return words{};
+        }
+    };
     kernel_edge<K> const& long_edge = *edges[o.middle];
     kernel_edge<K> const& lower_edge = *edges[o.top];
+    words const long_words = words_of(o.middle);
     kernel_edge<K> left, right;
+    words left_words, right_words;
     bool long_left;
     // The row at which the loop turns to the lower half (the end when it starts there).
     int32_t half_end = int32_t(visible_end);
     if (h1 > 0 && visible_begin < mid_row) {
         kernel_edge<K> const& upper_edge = *edges[o.bottom];
+        words const upper_words = words_of(o.bottom);
         long_left = long_edge_left_by_step(long_edge.x, upper_edge.x);
         left = long_left ? long_edge : upper_edge;
         right = long_left ? upper_edge : long_edge;
+        left_words = long_left ? long_words : upper_words;
+        right_words = long_left ? upper_words : long_words;
         if (int32_t skip = int32_t(visible_begin - row0)) {
             left.advance(skip);
             right.advance(skip);
         }
         if (mid_row < visible_end) half_end = int32_t(mid_row);
     } else {
-        // No row of the upper half in the buffer: the long edge moves to the middle row.
+        // No row of the upper half in the buffer: the long edge moves to the middle row (inside
+        // the buffer, h1 is 0 here: the walk starts at the top row).
         kernel_edge<K> long_at_middle = long_edge;
-        if (h1 > 0) long_at_middle.advance(h1);
-        long_left = !short_edge_left_by_x(lower_edge.x, long_at_middle.x);
+        if (!Inside && h1 > 0) long_at_middle.advance(h1);
+        words const lower_words = words_of(o.top);
+        long_left = !short_edge_left_by_x(stepper{lower_words.x_value(lower_edge), 0},
+                                          stepper{long_words.x_value(long_at_middle), 0});
         left = long_left ? long_at_middle : lower_edge;
         right = long_left ? lower_edge : long_at_middle;
-        if (int32_t skip = int32_t(visible_begin - mid_row)) {
+        left_words = long_left ? long_words : lower_words;
+        right_words = long_left ? lower_words : long_words;
+        if (int32_t skip = int32_t(visible_begin - mid_row); !Inside && skip) {
             left.advance(skip);
             right.advance(skip);
         }
@@ -988,10 +1037,6 @@ template <class K, bool Inside = false, class Edges>
     int32_t const end = int32_t(visible_end);
     uint32_t const width = uint32_t(t.width);
     typename A::row row = A::first_row(t, y);
-    // Packed, the edges' x and depth stand in the words (left's and right's own are stale but
-    // for the depth copied in for each row's span).
-    using words = kernel_detail::row_edge_words<K, Inside && kernel_detail::packs_x_and_depth<K>>;
-    words left_words(left), right_words(right);
     for (;;) {
         for (;;) {
             left_words.depth_to_edge(left);
@@ -1015,10 +1060,11 @@ template <class K, bool Inside = false, class Edges>
         // short edge is left when its x is below the long edge's).
         A::next_row(row);
         half_end = end;
-        words const lower_words(lower_edge);
+        words const lower_words = words_of(o.top);
+        stepper const lower_x{lower_words.x_value(lower_edge), 0};
         if (long_left) {
             left_words.step_edge(left);
-            long_left = !short_edge_left_by_x(lower_edge.x, stepper{left_words.x_value(left), 0});
+            long_left = !short_edge_left_by_x(lower_x, stepper{left_words.x_value(left), 0});
             if (long_left) {
                 right = lower_edge;
                 right_words = lower_words;
@@ -1030,7 +1076,7 @@ template <class K, bool Inside = false, class Edges>
             }
         } else {
             right_words.step_edge(right);
-            long_left = !short_edge_left_by_x(lower_edge.x, stepper{right_words.x_value(right), 0});
+            long_left = !short_edge_left_by_x(lower_x, stepper{right_words.x_value(right), 0});
             if (long_left) {
                 left = right;
                 left_words = right_words;
@@ -1058,25 +1104,36 @@ template <class K>
 
 // A vertex of a strip's triangle and the edge opposite it, kept together so that the slots
 // rotate one pointer per vertex.
-template <class K>
+template <class K, bool Inside>
 struct strip_corner {
     kernel_vertex<K> vertex;
     kernel_edge<K> opposite;
+    // the edge's x and depth, packed when the walk steps them so
+    [[no_unique_address]] kernel_detail::row_edge_words<K, kernel_detail::packs_rows<K, Inside>> words;
 };
 
 // A strip's last three vertices and the edges between them, in strip order: corner[0..2] hold
 // the triangle's points i, i + 1, i + 2, each with the edge that joins the two others (edge(k),
 // opposite vertex(k)). Moving on to triangle i + 1 rotates the slots by one: the edge of points
 // i + 1 and i + 2, opposite point i, becomes the one opposite the new point i + 3.
-template <class K>
+template <class K, bool Inside>
 struct strip_slots {
-    strip_corner<K>* corner[3];
+    strip_corner<K, Inside>* corner[3];
     kernel_vertex<K>& vertex(int k) const { return corner[k]->vertex; }
     kernel_edge<K>& edge(int k) const { return corner[k]->opposite; }
-    // edges[k] as fill_triangle_with_edges takes them
+    // edges[k] and edges.words(k) as fill_triangle_with_edges takes them
     kernel_edge<K>* operator[](int k) const { return &corner[k]->opposite; }
+    auto const& words(int k) const { return corner[k]->words; }
+    // where edge k's set-up puts its row words: nowhere unless packed
+    auto words_target(int k) const {
+        if constexpr (kernel_detail::packs_rows<K, Inside>) {
+            return &corner[k]->words;
+        } else {
+            return nullptr;
+        }
+    }
     void rotate() {
-        strip_corner<K>* const c = corner[0];
+        strip_corner<K, Inside>* const c = corner[0];
         corner[0] = corner[1];
         corner[1] = corner[2];
         corner[2] = c;
@@ -1087,12 +1144,12 @@ struct strip_slots {
 // points, which it shares with the triangle before, only when that one did not (shared_ready
 // false). Inside as for fill_triangle_with_edges.
 template <class K, bool Inside>
-[[gnu::noinline]] void fill_strip_triangle(triangle_target const& t, strip_slots<K> const& slots, bool shared_ready,
-                                           typename K::shade::triangle const& tri) {
+[[gnu::noinline]] void fill_strip_triangle(triangle_target const& t, strip_slots<K, Inside> const& slots,
+                                           bool shared_ready, typename K::shade::triangle const& tri) {
     kernel_vertex<K> const &v0 = slots.vertex(0), &v1 = slots.vertex(1), &v2 = slots.vertex(2);
-    if (!shared_ready) init_edge_between<K, Inside>(slots.edge(2), v0, v1);
-    init_edge_between<K, Inside>(slots.edge(0), v1, v2);
-    init_edge_between<K, Inside>(slots.edge(1), v0, v2);
+    if (!shared_ready) init_edge_between<K, Inside>(slots.edge(2), v0, v1, slots.words_target(2));
+    init_edge_between<K, Inside>(slots.edge(0), v1, v2, slots.words_target(0));
+    init_edge_between<K, Inside>(slots.edge(1), v0, v2, slots.words_target(1));
     fill_triangle_with_edges<K, Inside>(t, v0, v1, v2, slots, tri);
 }
 
@@ -1167,8 +1224,8 @@ inline bool strip_inside_buffer(triangle_target const& t, int32_t count, ZT_DCI_
 template <class K, bool Inside, class SetVertex, class DrawnHere, class ShadeOf>
 void fill_strip_triangles(triangle_target const& t, int32_t count, SetVertex set_vertex, DrawnHere drawn_here,
                           ShadeOf shade_of) {
-    strip_corner<K> corners[3];
-    strip_slots<K> slots{{&corners[0], &corners[1], &corners[2]}};
+    strip_corner<K, Inside> corners[3];
+    strip_slots<K, Inside> slots{{&corners[0], &corners[1], &corners[2]}};
     set_vertex(corners[0].vertex, 0);
     set_vertex(corners[1].vertex, 1);
     bool shared_ready = false;  // the edge of the next triangle's first two points
