@@ -1142,10 +1142,13 @@ struct strip_slots {
 
 // Draws the triangle of the slots' vertices, setting up its edges: the edge of its first two
 // points, which it shares with the triangle before, only when that one did not (shared_ready
-// false). Inside as for fill_triangle_with_edges.
+// false). Inside as for fill_triangle_with_edges. The slots come as their three corners, in
+// registers, rather than by the address of the caller's slots, which would keep those in memory.
 template <class K, bool Inside>
-[[gnu::noinline]] void fill_strip_triangle(triangle_target const& t, strip_slots<K, Inside> const& slots,
+[[gnu::noinline]] void fill_strip_triangle(triangle_target const& t, strip_corner<K, Inside>* c0,
+                                           strip_corner<K, Inside>* c1, strip_corner<K, Inside>* c2,
                                            bool shared_ready, typename K::shade::triangle const& tri) {
+    strip_slots<K, Inside> const slots{{c0, c1, c2}};
     kernel_vertex<K> const &v0 = slots.vertex(0), &v1 = slots.vertex(1), &v2 = slots.vertex(2);
     if (!shared_ready) init_edge_between<K, Inside>(slots.edge(2), v0, v1, slots.words_target(2));
     init_edge_between<K, Inside>(slots.edge(0), v1, v2, slots.words_target(0));
@@ -1232,7 +1235,9 @@ void fill_strip_triangles(triangle_target const& t, int32_t count, SetVertex set
     for (int32_t i = 0; i + 2 < count; ++i) {
         set_vertex(slots.vertex(2), i + 2);
         bool const drawn = drawn_here(i);
-        if (drawn) fill_strip_triangle<K, Inside>(t, slots, shared_ready, shade_of(i));
+        if (drawn)
+            fill_strip_triangle<K, Inside>(t, slots.corner[0], slots.corner[1], slots.corner[2], shared_ready,
+                                           shade_of(i));
         shared_ready = drawn;
         slots.rotate();
     }
