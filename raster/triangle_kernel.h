@@ -923,21 +923,10 @@ constexpr bool packs_rows = Inside && packs_x_and_depth<K>;
 
 // An edge of a triangle set up from its upper vertex over its rows. An edge between vertices
 // of equal y (no rows) is left as it is: no row reads it. It depends on its two vertices only,
-// so two triangles of a strip that share two points share the edge. Inside: both vertices lie
-// in a strip that strip_inside_buffer accepts, whose x and y differences are below 2^15; words
-// (Inside only) as kernel_edge::init takes them.
-template <class K, bool Inside = false, class Words = std::nullptr_t>
+// so two triangles of a strip that share two points share the edge.
+template <class K>
 [[gnu::always_inline]] inline void init_edge_between(kernel_edge<K>& e, kernel_vertex<K> const& p,
-                                                     kernel_vertex<K> const& q, Words words = nullptr) {
-    if constexpr (Inside) {
-        int32_t const rows = q.y - p.y;
-        if (rows > 0) {
-            e.template init<true>(p, q, rows, words);
-        } else if (rows < 0) {
-            e.template init<true>(q, p, -rows, words);
-        }
-        return;
-    }
+                                                     kernel_vertex<K> const& q) {
     int64_t const rows = int64_t(q.y) - p.y;
     if (rows > 0) {
         if (rows <= INT32_MAX) e.init(p, q, int32_t(rows));
@@ -946,8 +935,23 @@ template <class K, bool Inside = false, class Words = std::nullptr_t>
     }
 }
 
+// init_edge_between for vertices of a strip that strip_inside_buffer accepts (x and y
+// differences below 2^15), rows being q.y - p.y; words as kernel_edge::init takes them. The
+// caller reads the rows of all three edges before setting up any: the vertices' y read again
+// after an edge is written would be loaded again, the compiler not knowing that the edge
+// leaves them alone.
+template <class K, class Words>
+[[gnu::always_inline]] inline void init_inside_edge(kernel_edge<K>& e, kernel_vertex<K> const& p,
+                                                    kernel_vertex<K> const& q, int32_t rows, Words words) {
+    if (rows > 0) {
+        e.template init<true>(p, q, rows, words);
+    } else if (rows < 0) {
+        e.template init<true>(q, p, -rows, words);
+    }
+}
+
 // Draws one triangle of a strip (vertices in strip order), with its three edges: edge k joins
-// the two vertices other than vertex k, set up by init_edge_between.
+// the two vertices other than vertex k, set up by init_edge_between (init_inside_edge).
 //
 // Both halves are drawn by one row loop whose edges are local values (so that they stay in
 // registers): it starts in the first half that has rows in the buffer and, at the middle row,
@@ -1150,9 +1154,16 @@ template <class K, bool Inside>
                                            bool shared_ready, typename K::shade::triangle const& tri) {
     strip_slots<K, Inside> const slots{{c0, c1, c2}};
     kernel_vertex<K> const &v0 = slots.vertex(0), &v1 = slots.vertex(1), &v2 = slots.vertex(2);
-    if (!shared_ready) init_edge_between<K, Inside>(slots.edge(2), v0, v1, slots.words_target(2));
-    init_edge_between<K, Inside>(slots.edge(0), v1, v2, slots.words_target(0));
-    init_edge_between<K, Inside>(slots.edge(1), v0, v2, slots.words_target(1));
+    if constexpr (Inside) {
+        int32_t const y0 = v0.y, y1 = v1.y, y2 = v2.y;
+        if (!shared_ready) init_inside_edge(slots.edge(2), v0, v1, y1 - y0, slots.words_target(2));
+        init_inside_edge(slots.edge(0), v1, v2, y2 - y1, slots.words_target(0));
+        init_inside_edge(slots.edge(1), v0, v2, y2 - y0, slots.words_target(1));
+    } else {
+        if (!shared_ready) init_edge_between(slots.edge(2), v0, v1);
+        init_edge_between(slots.edge(0), v1, v2);
+        init_edge_between(slots.edge(1), v0, v2);
+    }
     fill_triangle_with_edges<K, Inside>(t, v0, v1, v2, slots, tri);
 }
 
