@@ -1187,6 +1187,8 @@ inline bool strip_inside_buffer(triangle_target const& t, int32_t count, ZT_DCI_
     // points left over are tested as the four that end the strip (count >= 4), or one by one.
     static_assert(offsetof(triangle_target, origin_y) == offsetof(triangle_target, origin_x) + 4 &&
                   offsetof(triangle_target, height) == offsetof(triangle_target, width) + 4);
+    // three 16-byte loads cover four points exactly: points are three packed 32-bit fields
+    static_assert(sizeof(ZT_DCI_Point) == 12 && offsetof(ZT_DCI_Point, y) == 4 && offsetof(ZT_DCI_Point, z) == 8);
     __m128i const flip = _mm_set1_epi32(int32_t(0x80000000u));
     // lanes x, y, z: origin (origin x, origin y, 0) and bound (width, height, 2^32 - 1), flipped
     __m128i const origin = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(&t.origin_x)), flip);
