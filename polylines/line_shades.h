@@ -177,8 +177,9 @@ struct gouraud_direct_line_lanes {
 // (there one instruction; the generic shuffle lets the code it is inlined into choose it), with
 // the segment's depth in lane 3. At a segment's pixels (k < n steps from the start) every channel
 // lane's integer part lies between its two end bytes: each step is at most |to - from| x 65536 / n
-// in magnitude (the shifts are exact, the float division gives the integer quotients), so the k
-// steps stay short of the far end, and from x 65536 + 0x8000 + k x step lies in 0 .. 2^24 - 1.
+// in magnitude (a drawn segment's steps divide, and the float division gives the truncated
+// integer quotients), so the k steps stay short of the far end, and from x 65536 + 0x8000 +
+// k x step lies in 0 .. 2^24 - 1.
 // The channel lanes start 2^24 lower, so that their bits 16 to 23 are still the channel bytes
 // (bytes_of's) and their top bytes 0xFF, which gives byte 3 = 255. Lane 3 holds twice the depth
 // stepper (value and step), whose bits 16 to 31 are the stepper's bits 15 to 30, the depth that

@@ -377,8 +377,8 @@ struct line_walker {
 
     // Buffers of at most this many columns: there every x-major segment with both ends inside
     // has run slices that cover its columns (runs_cover_columns holds). With n = |dy| rows
-    // (1 .. 32766) and slope s, n x s = dx x 65536 + e with |e| < n (the division truncates,
-    // the shifts for n = 1, 2, 4, 8 round down), and |s| > 65536 as |dx| > n. The accumulator
+    // (1 .. 32766) and slope s, n x s = dx x 65536 + e with |e| < n (buffer_slope's division
+    // truncates), and |s| > 65536 as |dx| > n. The accumulator
     // starts at x0 x 65536 + h, and A = x1 x 65536 + h + e follows the last start row:
     //   kind 14: h = 0xFFFF + (s >> 1)      kind 5:  h = -1 - ((-s) >> 1)
     //   kind 8:  h = 0x10000 + (s >> 1)     kind 11: h = -((-s) >> 1)

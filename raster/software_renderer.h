@@ -65,8 +65,8 @@ public:
     // a load from the table: row y of rows_up starts at top + y * step (an image's rows lie in
     // one block, bytes_per_row apart, and rows_up runs them backwards, so the step is minus
     // bytes_per_row). And the window's origin and size widened to 64 bits, against which a
-    // dot's point is tested without widening them each time (four instructions of a dot's
-    // 33). All of these are set by establish alone, from the images and the window.
+    // dot's point is tested without widening them each time. All of these are set by
+    // establish alone, from the images and the window.
     uint8_t* color_top = nullptr;
     uint8_t* depth_top = nullptr;
     intptr_t color_row_step = 0;
