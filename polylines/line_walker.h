@@ -55,6 +55,7 @@
 #include "polylines/polylines.h"
 #include "polylines/segment_kinds.h"
 #include "raster/mask_cursors.h"
+#include "raster/point_bounds.h"
 #include "raster/software_renderer.h"
 #include "raster/steppers.h"
 #include "raster/wrap.h"
@@ -102,6 +103,11 @@ struct line_frame {
           width(uint32_t(std::clamp<int32_t>(r.color_image->width, 0, 32767))),
           height(uint32_t(std::clamp<int32_t>(r.color_image->height, 0, 32767))) {}
     bool inside(int32_t x, int32_t y) const { return uint32_t(x) < width && uint32_t(y) < height; }
+    // Whether every point lies inside the buffer (inside) with a depth of 0 to 65535, which
+    // clamp_depth keeps as it is: then every segment between them is drawn, unclamped.
+    bool holds_whole(int32_t count, ZT_DCI_Point const* points) const {
+        return width != 0 && height != 0 && points_within({origin_x, origin_y, width - 1, height - 1, 0xFFFF}, count, points);
+    }
 };
 
 // Through the row tables: a segment's first row from the table, further rows by the stride
@@ -395,15 +401,15 @@ struct line_walker {
     template <int Direction>
     [[gnu::always_inline]] static void x_major_by_pixel(Target const& t, Shade& shade, stepper& z, cursor c, int32_t x0, int32_t y0,
                                                         int32_t x1, int32_t sy, stepper a) {
-        int32_t end = accumulator_column(a.value);
-        for (int32_t x = x0, y = y0;;) {
-            store(shade, z, c, y, x);  // the shade reads no dither column (walks_x_major_by_pixel)
+        std::ptrdiff_t end = accumulator_column(a.value);
+        cursor row = Target::offset(c, -std::ptrdiff_t(x0));
+        for (std::ptrdiff_t x = x0, y = y0;;) {
+            store(shade, z, Target::offset(row, x), int32_t(y), int32_t(x));  // the shade reads no dither column (walks_x_major_by_pixel)
             step(shade, z);
-            c = Target::offset(c, Direction);
             x += Direction;
             if (x == x1) return;
             if (x == end) {
-                t.next_row(c, sy);
+                t.next_row(row, sy);
                 y += sy;
                 step_stepper(a);
                 end = accumulator_column(a.value);
@@ -442,10 +448,13 @@ struct line_walker {
         }
     }
 
+    // Whole: both points are known to lie inside the buffer with depths of 0 to 65535 (holds_whole).
+    template <bool Whole = false>
     [[gnu::always_inline]] static void walk(Target const& t, Shade& shade, stepper& z, ZT_DCI_Point const& p0, ZT_DCI_Point const& p1) {
         int32_t x0 = wrap::sub(p0.x, t.frame.origin_x), y0 = wrap::sub(p0.y, t.frame.origin_y);
         int32_t x1 = wrap::sub(p1.x, t.frame.origin_x), y1 = wrap::sub(p1.y, t.frame.origin_y);
-        bool drawn = t.frame.inside(x0, y0) && t.frame.inside(x1, y1);
+        bool drawn = Whole || (t.frame.inside(x0, y0) && t.frame.inside(x1, y1));
+        auto depth = [](ZT_DCI_Point const& p) { return Whole ? p.z : clamp_depth(p.z); };
         // Outside the buffer the differences may not fit the steppers; such a segment is not
         // drawn, and its interpolants are only moved to their end values.
         int32_t dx = wrap::sub(x1, x0), dy = wrap::sub(y1, y0);
@@ -465,7 +474,7 @@ struct line_walker {
             // The steps of a drawn segment (n >= 1, depths clamped to 0..65535) divide for every
             // n: their differences carry 15 or 16 fraction bits (dividing_count).
             s.begin(dividing_count{n});
-            if constexpr (Target::depth) init_depth_stepper_17_15(zz, clamp_depth(p0.z), clamp_depth(p1.z), dividing_count{n});
+            if constexpr (Target::depth) init_depth_stepper_17_15(zz, depth(p0), depth(p1), dividing_count{n});
             if constexpr (shade_carries_depth<Shade>()) s.carry_depth(zz);
             walk_classes(local_target, s, zz, x0, y0, x1, y1);
         });
@@ -508,6 +517,10 @@ struct line_walker {
         Target::store_tested_by_point(c, clamp_depth(p.z), stored, [&] { return shade.color(c.pixel, y, x); });
     }
 
+    // Polylines of this many points and more are tested for lying whole inside the buffer
+    // (holds_whole), so that their segments skip the inside tests and depth clamps.
+    static constexpr int32_t whole_test_minimum = 4;
+
     // Segments 0 .. count - 2, segment i after setup(i, shade). The target is copied once for
     // the polyline (walk's own copy of it then costs nothing): a copy whose address never
     // escapes is one that no pixel store can alias.
@@ -515,10 +528,14 @@ struct line_walker {
     [[gnu::always_inline]] static void walk_polyline(Target const& t, Shade& shade, stepper& z, int32_t count, ZT_DCI_Point const* points,
                               Setup setup) {
         Target const local_target = t;
-        for (int32_t i = 0; i + 1 < count; ++i) {
-            setup(i, shade);
-            walk(local_target, shade, z, points[i], points[i + 1]);
-        }
+        auto segments = [&]<bool Whole>() __attribute__((always_inline)) {
+            for (int32_t i = 0; i + 1 < count; ++i) {
+                setup(i, shade);
+                walk<Whole>(local_target, shade, z, points[i], points[i + 1]);
+            }
+        };
+        if (count >= whole_test_minimum && local_target.frame.holds_whole(count, points)) segments.template operator()<true>();
+        else segments.template operator()<false>();
     }
 };
 

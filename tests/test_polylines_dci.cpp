@@ -479,6 +479,65 @@ TEST(DciPolylineDirectDepth, WideWalkDrawsAsTheNarrowOne) {
     }
 }
 
+// The test that lets a polyline's segments skip their inside tests and depth clamps: a point
+// counts only with x and y inside the buffer (the origin subtracted) and z in 0 .. 65535, at
+// every place of arrays of 1 to 9 points (the four-point vectors, their lanes and the tail).
+TEST(DciLineModel, WholePolylineTestRejectsEveryPointOutside) {
+    test_host host(C, 40, 30, {-7, 5});
+    line_frame const frame(*host.renderer);
+    std::vector<ZT_DCI_Point> const beyond{pt(-8, 6, 0), pt(33, 6, 0), pt(-7, 4, 0), pt(-7, 35, 0), pt(-7, 5, -1), pt(-7, 5, 0x10000)};
+    std::vector<ZT_DCI_Point> const edges{pt(-7, 5, 0), pt(32, 34, 0xFFFF), pt(32, 5, 0), pt(-7, 34, 0xFFFF)};
+    for (int32_t count = 1; count <= 9; ++count) {
+        std::vector<ZT_DCI_Point> points;
+        for (int32_t i = 0; i < count; ++i) points.push_back(edges[size_t(i) % edges.size()]);
+        EXPECT_EQ(frame.holds_whole(count, points.data()), true) << count;
+        for (int32_t i = 0; i < count; ++i)
+            for (ZT_DCI_Point const& p : beyond) {
+                std::vector<ZT_DCI_Point> with = points;
+                with[size_t(i)] = p;
+                EXPECT_FALSE(frame.holds_whole(count, with.data())) << count << " points, " << i << ": " << p.x << "," << p.y << "," << p.z;
+            }
+    }
+}
+
+// Polylines lying whole inside the buffer (every segment skips its inside tests and depth
+// clamps) draw the pixels, colours and depths of their segments walked one by one with the
+// tests; so do polylines with a point outside or a depth out of range, which the whole test
+// turns away.
+TEST(DciLineModel, WholePolylinesDrawAsTheTestedSegments) {
+    using walker = line_walker<row_target<uint32_t, true>, gouraud_direct_line_lanes>;
+    test_host whole(C, 50, 40, {3, -2}), tested(C, 50, 40, {3, -2});
+    for (test_host* h : {&whole, &tested}) h->fill_depths(0xC000);
+    std::mt19937 random(23);
+    int32_t turned_away = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        bool const outside = trial % 4 == 3;
+        std::uniform_int_distribution<int32_t> column(3 - outside, 52 + outside), row(-2 - outside, 37 + outside),
+            depth(-outside, 0xFFFF + outside);
+        std::vector<ZT_DCI_Point> points;
+        std::vector<ZT_RGB32> colors;
+        for (int k = 0; k < 4 + trial % 9; ++k) {
+            points.push_back(pt(column(random), row(random), depth(random)));
+            colors.push_back(ZT_RGB32::from_word(uint32_t(random())));
+        }
+        int32_t const count = int32_t(points.size());
+        row_target<uint32_t, true> const whole_target(*whole.renderer), tested_target(*tested.renderer);
+        turned_away += !whole_target.frame.holds_whole(count, points.data());
+        gouraud_direct_line_lanes shade;
+        stepper z;
+        shade.follow(colors[0]);
+        walker::walk_polyline(whole_target, shade, z, count, points.data(), [&](int32_t i, gouraud_direct_line_lanes& s) { s.follow(colors[size_t(i) + 1]); });
+        shade.follow(colors[0]);
+        for (int32_t i = 0; i + 1 < count; ++i) {
+            shade.follow(colors[size_t(i) + 1]);
+            walker::walk<false>(tested_target, shade, z, points[size_t(i)], points[size_t(i) + 1]);
+        }
+        ASSERT_EQ(whole.color_snapshot(), tested.color_snapshot()) << trial;
+        ASSERT_EQ(whole.depth_snapshot(), tested.depth_snapshot()) << trial;
+    }
+    EXPECT_GT(turned_away, 20);  // of the 75 trials reaching one further out
+}
+
 TEST(DciPolylineDirectDepth, GouraudIsSteppedEvenWhenNearlyFlat) {
     test_host host(C, 16, 8);
     host.clip().hidden_surface = 1;
