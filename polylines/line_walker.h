@@ -534,7 +534,7 @@ struct line_walker {
                 walk<Whole>(local_target, shade, z, points[i], points[i + 1]);
             }
         };
-        if (count >= whole_test_minimum && local_target.frame.holds_whole(count, points)) segments.template operator()<true>();
+        if (count >= whole_test_minimum && t.frame.holds_whole(count, points)) segments.template operator()<true>();
         else segments.template operator()<false>();
     }
 };
