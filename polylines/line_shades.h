@@ -187,6 +187,14 @@ struct gouraud_direct_line_lanes {
 // word of the register.
 struct gouraud_depth_line_lanes_shuffled : gouraud_direct_line_lanes {
     static constexpr bool carries_depth = true;
+    // follow's colour lanes by one byte shuffle: byte k to bits 16 to 23 of lane k. Lane 3 takes
+    // byte 3, which nothing reads: carry_depth replaces lane 3 of the value and step.
+    void follow(ZT_RGB32 b) {
+        using bytes = char __attribute__((vector_size(16)));
+        bytes const c = bytes(_mm_cvtsi32_si128(int32_t(b.word())));
+        from = to;
+        to = __m128i(__builtin_shufflevector(c, c, 15, 15, 0, 15, 15, 15, 1, 15, 15, 15, 2, 15, 15, 15, 3, 15));
+    }
     void carry_depth(stepper const& z) {
         using words = uint32_t __attribute__((vector_size(16)));
         words v = words(_mm_sub_epi32(value, _mm_setr_epi32(1 << 24, 1 << 24, 1 << 24, 0)));
