@@ -428,7 +428,7 @@ struct line_walker {
         std::ptrdiff_t column = a.value;
         cursor row = t.at(0, y0, &z.value);
         int32_t y = y0;
-        auto pixel = [&] __attribute__((always_inline)) {
+        auto pixel = [&]() __attribute__((always_inline)) {
             std::ptrdiff_t const x = column >> 16;
             store(shade, z, Target::offset(row, x), y, int32_t(x));
             step(shade, z);

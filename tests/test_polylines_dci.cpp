@@ -502,12 +502,12 @@ TEST(DciLineModel, WholePolylineTestRejectsEveryPointOutside) {
 
 // Polylines lying whole inside the buffer (every segment skips its inside tests and depth
 // clamps) draw the pixels, colours and depths of their segments walked one by one with the
-// tests; so do polylines with a point outside or a depth out of range, which the whole test
-// turns away.
+// tests, by the walk for every machine and by the one for AVX2 machines; so do polylines with a
+// point outside or a depth out of range, which the whole test turns away.
 TEST(DciLineModel, WholePolylinesDrawAsTheTestedSegments) {
     using walker = line_walker<row_target<uint32_t, true>, gouraud_direct_line_lanes>;
-    test_host whole(C, 50, 40, {3, -2}), tested(C, 50, 40, {3, -2});
-    for (test_host* h : {&whole, &tested}) h->fill_depths(0xC000);
+    test_host whole(C, 50, 40, {3, -2}), tested(C, 50, 40, {3, -2}), wide(C, 50, 40, {3, -2});
+    for (test_host* h : {&whole, &tested, &wide}) h->fill_depths(0xC000);
     std::mt19937 random(23);
     int32_t turned_away = 0;
     for (int trial = 0; trial < 300; ++trial) {
@@ -534,6 +534,11 @@ TEST(DciLineModel, WholePolylinesDrawAsTheTestedSegments) {
         }
         ASSERT_EQ(whole.color_snapshot(), tested.color_snapshot()) << trial;
         ASSERT_EQ(whole.depth_snapshot(), tested.depth_snapshot()) << trial;
+        if (wide_lanes_available()) {
+            walk_dci_gouraud_polyline_direct_depth(row_target<uint32_t, true>(*wide.renderer), count, points.data(), colors.data(), true);
+            ASSERT_EQ(wide.color_snapshot(), tested.color_snapshot()) << trial;
+            ASSERT_EQ(wide.depth_snapshot(), tested.depth_snapshot()) << trial;
+        }
     }
     EXPECT_GT(turned_away, 20);  // of the 75 trials reaching one further out
 }
