@@ -427,21 +427,12 @@ struct line_walker {
         // so it is stepped as a pointer-sized integer whose column indexes the row directly.
         std::ptrdiff_t column = a.value;
         cursor row = t.at(0, y0, &z.value);
-        int32_t y = y0;
-        auto pixel = [&]() __attribute__((always_inline)) {
+        for (int32_t y = y0, rows = magnitude(dy); rows != 0; --rows, y += sy) {
             std::ptrdiff_t const x = column >> 16;
             store(shade, z, Target::offset(row, x), y, int32_t(x));
             step(shade, z);
             column += a.step;
             t.next_row(row, sy);
-            y += sy;
-        };
-        // Two rows a turn (one first where the count is odd): half the loop tests.
-        int32_t const rows = magnitude(dy);
-        if (rows & 1) pixel();
-        for (int32_t pairs = rows >> 1; pairs != 0; --pairs) {
-            pixel();
-            pixel();
         }
     }
 
