@@ -397,19 +397,25 @@ struct line_walker {
 
     // The pixels of an x-major segment whose runs cover its columns (runs_cover_columns): one
     // loop over the columns, moving to the next row where a run ends, in place of one loop per
-    // run; the same pixels, values and order as x_major's runs.
+    // run; the same pixels, values and order as x_major's runs. With depth both entries of a
+    // pixel are indexed by its column from the row's start, so that one index steps for both;
+    // without, the pixel pointer steps (as cheap, and the mapped shades read its address).
     template <int Direction>
     [[gnu::always_inline]] static void x_major_by_pixel(Target const& t, Shade& shade, stepper& z, cursor c, int32_t x0, int32_t y0,
                                                         int32_t x1, int32_t sy, stepper a) {
-        std::ptrdiff_t end = accumulator_column(a.value);
-        cursor row = Target::offset(c, -std::ptrdiff_t(x0));
-        for (std::ptrdiff_t x = x0, y = y0;;) {
-            store(shade, z, Target::offset(row, x), int32_t(y), int32_t(x));  // the shade reads no dither column (walks_x_major_by_pixel)
+        constexpr bool indexed = Target::depth;
+        using column = std::conditional_t<indexed, std::ptrdiff_t, int32_t>;
+        column end = accumulator_column(a.value);
+        cursor base = indexed ? Target::offset(c, -std::ptrdiff_t(x0)) : c;  // the row start, or the pixel
+        for (column x = x0, y = y0;;) {
+            // the shade reads no dither column (walks_x_major_by_pixel)
+            store(shade, z, indexed ? Target::offset(base, x) : base, int32_t(y), int32_t(x));
             step(shade, z);
+            if constexpr (!indexed) base = Target::offset(base, Direction);
             x += Direction;
             if (x == x1) return;
             if (x == end) {
-                t.next_row(row, sy);
+                t.next_row(base, sy);
                 y += sy;
                 step_stepper(a);
                 end = accumulator_column(a.value);
