@@ -529,7 +529,8 @@ struct line_walker {
 
     // Segments 0 .. count - 2, segment i after setup(i, shade). The target is copied once for
     // the polyline (walk's own copy of it then costs nothing): a copy whose address never
-    // escapes is one that no pixel store can alias.
+    // escapes is one that no pixel store can alias (so the whole test reads t's frame, not the
+    // copy's).
     template <class Setup>
     [[gnu::always_inline]] static void walk_polyline(Target const& t, Shade& shade, stepper& z, int32_t count, ZT_DCI_Point const* points,
                               Setup setup) {
