@@ -23,13 +23,15 @@ inline bool points_within(point_bounds const& b, int32_t count, ZT_DCI_Point con
     // adds 2^31, so subtracting the origin less 2^31 gives the difference flipped). Fewer than
     // four points left over are tested as the four that end the array (count >= 4), or one by one.
     static_assert(sizeof(ZT_DCI_Point) == 12 && offsetof(ZT_DCI_Point, y) == 4 && offsetof(ZT_DCI_Point, z) == 8);
-    int32_t const flip = int32_t(0x80000000u);
-    int32_t const ox = wrap::add(b.origin_x, flip), oy = wrap::add(b.origin_y, flip), oz = flip;
-    int32_t const bx = int32_t(b.max_x ^ 0x80000000u), by = int32_t(b.max_y ^ 0x80000000u), bz = int32_t(b.max_z ^ 0x80000000u);
-    __m128i const origin0 = _mm_setr_epi32(ox, oy, oz, ox), origin1 = _mm_setr_epi32(oy, oz, ox, oy),
-                  origin2 = _mm_setr_epi32(oz, ox, oy, oz);
-    __m128i const bound0 = _mm_setr_epi32(bx, by, bz, bx), bound1 = _mm_setr_epi32(by, bz, bx, by),
-                  bound2 = _mm_setr_epi32(bz, bx, by, bz);
+    // lanes x, y, z of the origin (0 for z) and the bounds, flipped, then in the three lane orders
+    __m128i const flip = _mm_set1_epi32(int32_t(0x80000000u));
+    __m128i const origin = _mm_xor_si128(_mm_setr_epi32(b.origin_x, b.origin_y, 0, 0), flip);
+    __m128i const bound = _mm_xor_si128(_mm_setr_epi32(int32_t(b.max_x), int32_t(b.max_y), int32_t(b.max_z), 0), flip);
+    constexpr int xyzx = _MM_SHUFFLE(0, 2, 1, 0), yzxy = _MM_SHUFFLE(1, 0, 2, 1), zxyz = _MM_SHUFFLE(2, 1, 0, 2);
+    __m128i const origin0 = _mm_shuffle_epi32(origin, xyzx), origin1 = _mm_shuffle_epi32(origin, yzxy),
+                  origin2 = _mm_shuffle_epi32(origin, zxyz);
+    __m128i const bound0 = _mm_shuffle_epi32(bound, xyzx), bound1 = _mm_shuffle_epi32(bound, yzxy),
+                  bound2 = _mm_shuffle_epi32(bound, zxyz);
     __m128i beyond = _mm_setzero_si128();
     auto four_points = [&](ZT_DCI_Point const* at) {
         __m128i const* const v = reinterpret_cast<__m128i const*>(at);

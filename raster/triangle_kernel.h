@@ -45,6 +45,7 @@
 #include "raster/software_renderer.h"
 #include "raster/debug_counters.h"
 #include "raster/face_pattern.h"
+#include "raster/point_bounds.h"
 #include "raster/steppers.h"
 #include "raster/triangle_spans_sse2.h"
 
@@ -1179,57 +1180,8 @@ inline bool strip_inside_buffer(triangle_target const& t, int32_t count, ZT_DCI_
     if (uint32_t(t.origin_x) + limit >= 2u * limit || uint32_t(t.origin_y) + limit >= 2u * limit ||
         uint32_t(t.width) >= uint32_t(size_limit) || uint32_t(t.height) >= uint32_t(size_limit))
         return false;
-#if KVRV_SSE2_SPANS
-    // Coordinates less the origin, compared unsigned with the bounds by their sign bits flipped,
-    // lane by lane (flipping the sign bit adds 2^31, so the subtraction of the origin less 2^31
-    // gives the difference flipped). Four points are three vectors (x0 y0 z0 x1, y1 z1 x2 y2, z2 x3 y3 z3); a z
-    // lane subtracts 0 and has the bound 2^32 - 1, which nothing exceeds. Fewer than four
-    // points left over are tested as the four that end the strip (count >= 4), or one by one.
-    static_assert(offsetof(triangle_target, origin_y) == offsetof(triangle_target, origin_x) + 4 &&
-                  offsetof(triangle_target, height) == offsetof(triangle_target, width) + 4);
-    // three 16-byte loads cover four points exactly: points are three packed 32-bit fields
-    static_assert(sizeof(ZT_DCI_Point) == 12 && offsetof(ZT_DCI_Point, y) == 4 && offsetof(ZT_DCI_Point, z) == 8);
-    __m128i const flip = _mm_set1_epi32(int32_t(0x80000000u));
-    // lanes x, y, z: origin (origin x, origin y, 0) and bound (width, height, 2^32 - 1), flipped
-    __m128i const origin = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(&t.origin_x)), flip);
-    __m128i const bound = _mm_xor_si128(_mm_or_si128(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(&t.width)),
-                                                     _mm_setr_epi32(0, 0, -1, 0)),
-                                        flip);
-    constexpr int xyzx = _MM_SHUFFLE(0, 2, 1, 0), yzxy = _MM_SHUFFLE(1, 0, 2, 1), zxyz = _MM_SHUFFLE(2, 1, 0, 2);
-    __m128i const origin0 = _mm_shuffle_epi32(origin, xyzx), origin1 = _mm_shuffle_epi32(origin, yzxy),
-                  origin2 = _mm_shuffle_epi32(origin, zxyz);
-    __m128i const bound0 = _mm_shuffle_epi32(bound, xyzx), bound1 = _mm_shuffle_epi32(bound, yzxy),
-                  bound2 = _mm_shuffle_epi32(bound, zxyz);
-    __m128i beyond = _mm_setzero_si128();
-    auto four_points = [&](ZT_DCI_Point const* at) {
-        __m128i const* const v = reinterpret_cast<__m128i const*>(at);
-        auto beyond_bound = [&](__m128i value, __m128i o, __m128i b) {
-            return _mm_cmpgt_epi32(_mm_sub_epi32(value, o), b);
-        };
-        beyond = _mm_or_si128(beyond, beyond_bound(_mm_loadu_si128(v), origin0, bound0));
-        beyond = _mm_or_si128(beyond, beyond_bound(_mm_loadu_si128(v + 1), origin1, bound1));
-        beyond = _mm_or_si128(beyond, beyond_bound(_mm_loadu_si128(v + 2), origin2, bound2));
-    };
-    int32_t i = 0;
-    for (; i + 4 <= count; i += 4) four_points(points + i);
-    if (i < count && count >= 4) {
-        four_points(points + count - 4);
-    } else {
-        for (; i < count; ++i) {
-            // x and y in the low lanes; the high lanes hold 0 flipped, within their bounds
-            __m128i const at = _mm_sub_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(&points[i])), origin);
-            beyond = _mm_or_si128(beyond, _mm_cmpgt_epi32(at, bound));
-        }
-    }
-    return _mm_movemask_epi8(beyond) == 0;
-#else
-    bool inside = true;
-    for (int32_t i = 0; i < count; ++i) {
-        inside &= (uint32_t(wrap::sub(points[i].x, t.origin_x)) <= uint32_t(t.width)) &
-                  (uint32_t(wrap::sub(points[i].y, t.origin_y)) <= uint32_t(t.height));
-    }
-    return inside;
-#endif
+    // z is not bounded: its bound is the largest value
+    return points_within({t.origin_x, t.origin_y, uint32_t(t.width), uint32_t(t.height), UINT32_MAX}, count, points);
 }
 
 // The triangles of a strip, triangle i of the points i, i + 1, i + 2 (set_vertex(v, j) sets v
