@@ -60,18 +60,22 @@ constexpr int32_t vertex_depth(int32_t z, int32_t depth_offset) {
 }
 
 // The order (top, middle, bottom) of the vertices 0, 1, 2 with the y values a, b, c: a stable
-// sort, so vertices of equal y keep their strip order.
+// sort, so vertices of equal y keep their strip order; with the y values in that order, which
+// the sort's branches hold in registers (read through the order, they would be loaded again).
+// The numbers are 32-bit: as bytes, the compiler packs the three into one register and masks
+// each out again.
 struct vertex_order {
-    uint8_t top, middle, bottom;
+    int32_t top, middle, bottom;
+    int32_t top_y, middle_y, bottom_y;
 };
 
 constexpr vertex_order sort_by_y(int32_t a, int32_t b, int32_t c) {
     if (a <= b) {
-        if (b <= c) return {0, 1, 2};
-        return a <= c ? vertex_order{0, 2, 1} : vertex_order{2, 0, 1};
+        if (b <= c) return {0, 1, 2, a, b, c};
+        return a <= c ? vertex_order{0, 2, 1, a, c, b} : vertex_order{2, 0, 1, c, a, b};
     }
-    if (a <= c) return {1, 0, 2};
-    return b <= c ? vertex_order{1, 2, 0} : vertex_order{2, 1, 0};
+    if (a <= c) return {1, 0, 2, b, a, c};
+    return b <= c ? vertex_order{1, 2, 0, b, c, a} : vertex_order{2, 1, 0, c, b, a};
 }
 
 // What a call draws into: the buffers' row tables and sizes, the origin, the face pattern and
@@ -951,8 +955,8 @@ template <class K, class Words>
     }
 }
 
-// Draws one triangle of a strip (vertices in strip order), with its three edges: edge k joins
-// the two vertices other than vertex k, set up by init_edge_between (init_inside_edge).
+// Draws one triangle of a strip, given its vertices' y in strip order and its three edges: edge
+// k joins the two vertices other than vertex k, set up by init_edge_between (init_inside_edge).
 //
 // Both halves are drawn by one row loop whose edges are local values (so that they stay in
 // registers): it starts in the first half that has rows in the buffer and, at the middle row,
@@ -962,26 +966,21 @@ template <class K, class Words>
 // runs from one vertex toward the other without passing it): no row or span is clamped.
 // edges[k] is a pointer to edge k.
 template <class K, bool Inside = false, class Edges>
-[[gnu::always_inline]] inline void fill_triangle_with_edges(triangle_target const& t, kernel_vertex<K> const& v0,
-                                                            kernel_vertex<K> const& v1, kernel_vertex<K> const& v2,
+[[gnu::always_inline]] inline void fill_triangle_with_edges(triangle_target const& t, int32_t y0, int32_t y1, int32_t y2,
                                                             Edges const& edges, typename K::shade::triangle const& tri) {
     using A = typename K::address;
-    kernel_vertex<K> const* v[3] = {&v0, &v1, &v2};
-    vertex_order o = sort_by_y(v0.y, v1.y, v2.y);
-    kernel_vertex<K> const& top = *v[o.top];
-    kernel_vertex<K> const& mid = *v[o.middle];
-    kernel_vertex<K> const& bottom = *v[o.bottom];
+    vertex_order const o = sort_by_y(y0, y1, y2);
 
     // Rows, in 32 bits inside the buffer (its rows lie within 0 to height < 2^15), in 64 bits
     // otherwise.
     using rows_t = std::conditional_t<Inside, int32_t, int64_t>;
-    rows_t height = rows_t(bottom.y) - top.y;
+    rows_t height = rows_t(o.bottom_y) - o.top_y;
     if (height <= 0 || (!Inside && height > INT32_MAX)) return;
     int32_t h = int32_t(height);
-    int32_t h1 = int32_t(rows_t(mid.y) - top.y);
+    int32_t h1 = int32_t(rows_t(o.middle_y) - o.top_y);
 
     // Rows of the triangle in buffer rows, and the part of them inside the buffer.
-    rows_t row0 = rows_t(top.y) - t.origin_y;
+    rows_t row0 = rows_t(o.top_y) - t.origin_y;
     rows_t visible_begin = Inside ? row0 : std::max<rows_t>(row0, 0);
     rows_t visible_end = Inside ? row0 + h : std::min<rows_t>(row0 + h, t.height);
     if (!Inside && visible_begin >= visible_end) return;
@@ -1007,19 +1006,21 @@ template <class K, bool Inside = false, class Edges>
     bool long_left;
     // The row at which the loop turns to the lower half (the end when it starts there).
     int32_t half_end = int32_t(visible_end);
-    if (h1 > 0 && visible_begin < mid_row) {
-        kernel_edge<K> const& upper_edge = *edges[o.bottom];
-        words const upper_words = words_of(o.bottom);
-        long_left = long_edge_left_by_step(long_edge.x, upper_edge.x);
-        left = long_left ? long_edge : upper_edge;
-        right = long_left ? upper_edge : long_edge;
-        left_words = long_left ? long_words : upper_words;
-        right_words = long_left ? upper_words : long_words;
+    if (h1 > 0 && (Inside || visible_begin < mid_row)) {
+        long_left = long_edge_left_by_step(long_edge.x, edges[o.bottom]->x);
+        // the sides chosen as edge numbers, and only then read: read first, the edges' values
+        // would be exchanged between the sides' registers when the long edge is right
+        int const left_k = long_left ? o.middle : o.bottom, right_k = long_left ? o.bottom : o.middle;
+        left = *edges[left_k];
+        right = *edges[right_k];
+        left_words = words_of(left_k);
+        right_words = words_of(right_k);
         if (int32_t skip = int32_t(visible_begin - row0)) {
             left.advance(skip);
             right.advance(skip);
         }
-        if (mid_row < visible_end) half_end = int32_t(mid_row);
+        // (inside the buffer the middle row is never below the end: it is the end or above)
+        if (Inside || mid_row < visible_end) half_end = int32_t(mid_row);
     } else {
         // No row of the upper half in the buffer: the long edge moves to the middle row (inside
         // the buffer, h1 is 0 here: the walk starts at the top row).
@@ -1065,32 +1066,26 @@ template <class K, bool Inside = false, class Edges>
         // short edge is left when its x is below the long edge's).
         A::next_row(row);
         half_end = end;
-        words const lower_words = words_of(o.top);
-        stepper const lower_x{lower_words.x_value(lower_edge), 0};
+        // (the lower edge's x alone decides; its other values are read where they go)
+        stepper const lower_x{words_of(o.top).x_value(lower_edge), 0};
         if (long_left) {
             left_words.step_edge(left);
-            long_left = !short_edge_left_by_x(lower_x, stepper{left_words.x_value(left), 0});
-            if (long_left) {
-                right = lower_edge;
-                right_words = lower_words;
-            } else {
-                right = left;
-                right_words = left_words;
-                left = lower_edge;
-                left_words = lower_words;
-            }
         } else {
             right_words.step_edge(right);
-            long_left = !short_edge_left_by_x(lower_x, stepper{right_words.x_value(right), 0});
-            if (long_left) {
-                left = right;
-                left_words = right_words;
-                right = lower_edge;
-                right_words = lower_words;
-            } else {
-                left = lower_edge;
-                left_words = lower_words;
-            }
+        }
+        stepper const long_x{long_left ? left_words.x_value(left) : right_words.x_value(right), 0};
+        if (short_edge_left_by_x(lower_x, long_x) == long_left) [[unlikely]] {
+            // the long edge changes sides (only where the middle vertex lies on it or nearly)
+            std::swap(left, right);
+            std::swap(left_words, right_words);
+            long_left = !long_left;
+        }
+        if (long_left) {
+            right = lower_edge;
+            right_words = words_of(o.top);
+        } else {
+            left = lower_edge;
+            left_words = words_of(o.top);
         }
     }
 }
@@ -1104,7 +1099,7 @@ template <class K>
     init_edge_between(e[1], v0, v2);
     init_edge_between(e[2], v0, v1);
     kernel_edge<K>* const edges[3] = {&e[0], &e[1], &e[2]};
-    fill_triangle_with_edges<K>(t, v0, v1, v2, edges, tri);
+    fill_triangle_with_edges<K>(t, v0.y, v1.y, v2.y, edges, tri);
 }
 
 // A vertex of a strip's triangle and the edge opposite it, kept together so that the slots
@@ -1155,8 +1150,10 @@ template <class K, bool Inside>
                                            bool shared_ready, typename K::shade::triangle const& tri) {
     strip_slots<K, Inside> const slots{{c0, c1, c2}};
     kernel_vertex<K> const &v0 = slots.vertex(0), &v1 = slots.vertex(1), &v2 = slots.vertex(2);
+    // (the rows read before any edge is set up: read after, they would be loaded again, the
+    // compiler not knowing that the edges' stores leave them alone)
+    int32_t const y0 = v0.y, y1 = v1.y, y2 = v2.y;
     if constexpr (Inside) {
-        int32_t const y0 = v0.y, y1 = v1.y, y2 = v2.y;
         if (!shared_ready) init_inside_edge(slots.edge(2), v0, v1, y1 - y0, slots.words_target(2));
         init_inside_edge(slots.edge(0), v1, v2, y2 - y1, slots.words_target(0));
         init_inside_edge(slots.edge(1), v0, v2, y2 - y0, slots.words_target(1));
@@ -1165,7 +1162,7 @@ template <class K, bool Inside>
         init_edge_between(slots.edge(0), v1, v2);
         init_edge_between(slots.edge(1), v0, v2);
     }
-    fill_triangle_with_edges<K, Inside>(t, v0, v1, v2, slots, tri);
+    fill_triangle_with_edges<K, Inside>(t, y0, y1, y2, slots, tri);
 }
 
 // Whether every point of a strip lies inside the buffer: buffer x (device x minus the origin,

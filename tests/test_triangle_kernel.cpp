@@ -456,7 +456,7 @@ TEST(TriangleKernel, VertexOrderIsAStableSortByY) {
             for (int c = 0; c < 3; ++c) {
                 int y[3] = {a, b, c};
                 vertex_order o = sort_by_y(a, b, c);
-                uint8_t idx[3] = {o.top, o.middle, o.bottom};
+                int idx[3] = {o.top, o.middle, o.bottom};
                 EXPECT_EQ(idx[0] + idx[1] + idx[2], 3);
                 for (int k = 0; k < 2; ++k) {
                     EXPECT_LE(y[idx[k]], y[idx[k + 1]]);
