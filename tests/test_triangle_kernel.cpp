@@ -449,15 +449,17 @@ TEST(TriangleKernel, TrianglesReachingPastTheBufferDrawInsideItWhatTheyDrawWhole
 }
 
 TEST(TriangleKernel, VertexOrderIsAStableSortByY) {
-    // Every order of three y values among {0, 1} and {0, 1, 2}: the order is sorted, and equal
-    // values keep their strip order.
+    // Every order of three y values among {0, 1} and {0, 1, 2}: the order is sorted, equal
+    // values keep their strip order, and the y values it carries are those of its vertices.
     for (int a = 0; a < 3; ++a)
         for (int b = 0; b < 3; ++b)
             for (int c = 0; c < 3; ++c) {
                 int y[3] = {a, b, c};
                 vertex_order o = sort_by_y(a, b, c);
                 int idx[3] = {o.top, o.middle, o.bottom};
+                int const sorted_y[3] = {o.top_y, o.middle_y, o.bottom_y};
                 EXPECT_EQ(idx[0] + idx[1] + idx[2], 3);
+                for (int k = 0; k < 3; ++k) EXPECT_EQ(sorted_y[k], y[idx[k]]) << a << b << c;
                 for (int k = 0; k < 2; ++k) {
                     EXPECT_LE(y[idx[k]], y[idx[k + 1]]);
                     if (y[idx[k]] == y[idx[k + 1]]) {

@@ -84,7 +84,7 @@ void draw_dci_textured_polytriangle_mapped_depth_lit(ZT_Renderer_Data* renderer,
             ZT_DCI_Point const* p = points + i;
             vertex_order const o = sort_by_y(p[0].y, p[1].y, p[2].y);
             int32_t const order[3] = {o.top, o.middle, o.bottom};
-            if (int64_t(p[o.bottom].y) - p[o.top].y <= 0) continue;
+            if (int64_t(o.bottom_y) - o.top_y <= 0) continue;
             if (!copies.made() && !copies.make(rendition)) return;
             ZT_Vertex_Light f[3], g[3];
             for (int32_t j : order) evaluate_vertex_lighting(face_texture_holder(copies.white), f[j], copies.white, normals[i + j], 0, 0, 0, 0);
