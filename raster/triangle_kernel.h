@@ -1140,6 +1140,29 @@ struct strip_slots {
     }
 };
 
+// What a strip's triangle walk is handed besides its corners: the shade's triangle or, where the
+// shade's triangles carry nothing, the triangle's three points, from which the walk reads its
+// rows (the vertices' y are the points' y). Read from the vertices, the third row would wait for
+// the store of the vertex the caller has just set up to be forwarded, and every branch of the
+// edge set-up and of the sort waits for the rows.
+template <class K>
+constexpr bool rows_from_points = std::is_empty_v<typename K::shade::triangle>;
+
+template <class K>
+using strip_triangle_input =
+    std::conditional_t<rows_from_points<K>, ZT_DCI_Point const*, typename K::shade::triangle const&>;
+
+// The shade's triangle of a strip_triangle_input.
+template <class K>
+typename K::shade::triangle const& shade_triangle_of(strip_triangle_input<K> input) {
+    if constexpr (rows_from_points<K>) {
+        static typename K::shade::triangle const nothing{};
+        return nothing;
+    } else {
+        return input;
+    }
+}
+
 // Draws the triangle of the slots' vertices, setting up its edges: the edge of its first two
 // points, which it shares with the triangle before, only when that one did not (shared_ready
 // false). Inside as for fill_triangle_with_edges. The slots come as their three corners, in
@@ -1147,12 +1170,22 @@ struct strip_slots {
 template <class K, bool Inside>
 [[gnu::noinline]] void fill_strip_triangle(triangle_target const& t, strip_corner<K, Inside>* c0,
                                            strip_corner<K, Inside>* c1, strip_corner<K, Inside>* c2,
-                                           bool shared_ready, typename K::shade::triangle const& tri) {
+                                           bool shared_ready, strip_triangle_input<K> input) {
     strip_slots<K, Inside> const slots{{c0, c1, c2}};
     kernel_vertex<K> const &v0 = slots.vertex(0), &v1 = slots.vertex(1), &v2 = slots.vertex(2);
+    typename K::shade::triangle const& tri = shade_triangle_of<K>(input);
     // (the rows read before any edge is set up: read after, they would be loaded again, the
     // compiler not knowing that the edges' stores leave them alone)
-    int32_t const y0 = v0.y, y1 = v1.y, y2 = v2.y;
+    int32_t y0, y1, y2;
+    if constexpr (rows_from_points<K>) {
+        y0 = input[0].y;
+        y1 = input[1].y;
+        y2 = input[2].y;
+    } else {
+        y0 = v0.y;
+        y1 = v1.y;
+        y2 = v2.y;
+    }
     if constexpr (Inside) {
         if (!shared_ready) init_inside_edge(slots.edge(2), v0, v1, y1 - y0, slots.words_target(2));
         init_inside_edge(slots.edge(0), v1, v2, y2 - y1, slots.words_target(0));
@@ -1182,13 +1215,13 @@ inline bool strip_inside_buffer(triangle_target const& t, int32_t count, ZT_DCI_
 }
 
 // The triangles of a strip, triangle i of the points i, i + 1, i + 2 (set_vertex(v, j) sets v
-// to the kernel vertex of point j): drawn_here(i), asked once for each i in increasing order
+// to the kernel vertex of points[j]): drawn_here(i), asked once for each i in increasing order
 // (it may carry what consecutive triangles share), says whether the kernel draws triangle i,
 // which it does with the shade triangle shade_of(i). Consecutive triangles share the edge of
 // two points, so that a triangle sets up two edges, not three.
 template <class K, bool Inside, class SetVertex, class DrawnHere, class ShadeOf>
-void fill_strip_triangles(triangle_target const& t, int32_t count, SetVertex set_vertex, DrawnHere drawn_here,
-                          ShadeOf shade_of) {
+void fill_strip_triangles(triangle_target const& t, int32_t count, ZT_DCI_Point const* points, SetVertex set_vertex,
+                          DrawnHere drawn_here, ShadeOf shade_of) {
     strip_corner<K, Inside> corners[3];
     strip_slots<K, Inside> slots{{&corners[0], &corners[1], &corners[2]}};
     set_vertex(corners[0].vertex, 0);
@@ -1197,9 +1230,15 @@ void fill_strip_triangles(triangle_target const& t, int32_t count, SetVertex set
     for (int32_t i = 0; i + 2 < count; ++i) {
         set_vertex(slots.vertex(2), i + 2);
         bool const drawn = drawn_here(i);
-        if (drawn)
-            fill_strip_triangle<K, Inside>(t, slots.corner[0], slots.corner[1], slots.corner[2], shared_ready,
-                                           shade_of(i));
+        if (drawn) {
+            if constexpr (rows_from_points<K>) {
+                fill_strip_triangle<K, Inside>(t, slots.corner[0], slots.corner[1], slots.corner[2], shared_ready,
+                                               points + i);
+            } else {
+                fill_strip_triangle<K, Inside>(t, slots.corner[0], slots.corner[1], slots.corner[2], shared_ready,
+                                               shade_of(i));
+            }
+        }
         shared_ready = drawn;
         slots.rotate();
     }
@@ -1217,9 +1256,9 @@ void fill_strip(triangle_target const& t, int32_t count, ZT_DCI_Point const* poi
     if (count < 3) return;
     if constexpr (K::unclamped_strips) {
         if (count >= unclamped_strip_minimum && strip_inside_buffer(t, count, points))
-            return fill_strip_triangles<K, true>(t, count, set_vertex, drawn_here, shade_of);
+            return fill_strip_triangles<K, true>(t, count, points, set_vertex, drawn_here, shade_of);
     }
-    fill_strip_triangles<K, false>(t, count, set_vertex, drawn_here, shade_of);
+    fill_strip_triangles<K, false>(t, count, points, set_vertex, drawn_here, shade_of);
 }
 
 // Near-flat rules of the gouraud families: which vertex pairs must be colors_close for a
