@@ -167,18 +167,33 @@ struct row_target {
     // either way (the new one or the stored one), and the colour is written either to the
     // pixel or, when the test fails, to a local word that nothing reads. Reading the pixel
     // to write it back measured slower (most where rows lie a power of two apart and so share
-    // cache sets). The empty asm hides what that word is, so that the compiler keeps the
-    // choice of address a conditional move instead of branching around the store.
+    // cache sets). The asm hides what that word is, so that the compiler keeps the choice of
+    // address a conditional move instead of branching around the store; on x86-64 it makes
+    // both choices from one compare, the stored depth's register taking the new one
+    // (cmovbe: new <= stored, both 0 to 65535 in 32 bits) and the address the word's (cmova),
+    // where the compiler would copy the new depth to a third register first.
     template <class Color>
     static void store(cursor c, uint16_t depth, Color color) {
         if constexpr (Depth) {
-            uint16_t const d = depth, stored = *c.depth;
-            bool const pass = d <= stored;
+            uint32_t kept = *c.depth;  // the depth written back
             Pixel unseen;
             Pixel* aside = &unseen;
+            Pixel* to = c.pixel;
+#if defined(__x86_64__)
+            asm("cmp %[kept], %[depth]\n\t"
+                "cmovbe %[depth], %[kept]\n\t"
+                "cmova %[aside], %[to]"
+                : [kept] "+r"(kept), [to] "+r"(to)
+                : [depth] "r"(uint32_t(depth)), [aside] "r"(aside)
+                : "cc");
+#else
             asm("" : "+r"(aside));
-            *c.depth = pass ? d : stored;
-            *(pass ? c.pixel : aside) = color();
+            bool const pass = depth <= kept;
+            kept = pass ? depth : kept;
+            to = pass ? to : aside;
+#endif
+            *c.depth = uint16_t(kept);
+            *to = color();
         } else {
             *c.pixel = color();
         }
