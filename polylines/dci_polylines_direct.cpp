@@ -62,8 +62,9 @@ template <class Shade>
 }
 
 #if KVRV_SSE2_SPANS
-// The same walk compiled for AVX2 machines: three-operand vector forms, the colour bytes by one
-// shuffle, and the depth stepped in the colour register (gouraud_depth_line_lanes_shuffled).
+// The same walk compiled for AVX2 machines (with BMI2): three-operand vector forms, the colour
+// bytes by one shuffle, the depth stepped in the colour register, and the y-major columns by
+// one three-operand shift (gouraud_depth_line_lanes_shuffled).
 [[gnu::target("avx2")]] void walk_gouraud_depth_wide(row_target<uint32_t, true> const& target, int32_t count,
                                                    ZT_DCI_Point const* points, ZT_RGB32 const* colors) {
     walk_gouraud_depth<gouraud_depth_line_lanes_shuffled>(target, count, points, colors);
@@ -81,11 +82,21 @@ template <class Shade>
     walk_gouraud_depth<gouraud_direct_line_lanes>(target, count, points, colors);
 }
 
+#if KVRV_SSE2_SPANS
+// The machines of the walk compiled for AVX2, which also shifts by BMI2's sarx
+// (gouraud_depth_line_lanes_shuffled): read once at load time, the CPU model first (static
+// initializers may run before the runtime's own).
+bool const avx2_and_bmi2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi2") != 0;
+}();
+#endif
+
 }  // namespace
 
 bool wide_lanes_available() {
 #if KVRV_SSE2_SPANS
-    return kernel_detail::eight_pixel_spans_available;
+    return avx2_and_bmi2;
 #else
     return false;
 #endif

@@ -45,6 +45,14 @@ constexpr bool shade_reads_dither_column() {
     else return false;
 }
 
+// Whether a shade is walked only on machines with BMI2 (set by its walks_with_bmi2): the
+// walker then takes a y-major pixel's column by one three-operand shift.
+template <class Shade>
+constexpr bool shade_walks_with_bmi2() {
+    if constexpr (requires { Shade::walks_with_bmi2; }) return Shade::walks_with_bmi2;
+    else return false;
+}
+
 // ---- shades
 
 // One value per segment: a direct colour word (all four bytes) or a mapped index.
@@ -187,6 +195,7 @@ struct gouraud_direct_line_lanes {
 // word of the register.
 struct gouraud_depth_line_lanes_shuffled : gouraud_direct_line_lanes {
     static constexpr bool carries_depth = true;
+    static constexpr bool walks_with_bmi2 = true;  // wide_lanes_available requires it
     // follow's colour lanes by one byte shuffle: byte k to bits 16 to 23 of lane k. Lane 3 takes
     // byte 3, which nothing reads: carry_depth replaces lane 3 of the value and step.
     void follow(ZT_RGB32 b) {

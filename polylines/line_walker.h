@@ -438,6 +438,20 @@ struct line_walker {
         }
     }
 
+    // The column of a y-major accumulator, column >> 16. Where the shade is walked only on BMI2
+    // machines, by sarx with the count in a register (sixteen, which holds 16): the
+    // three-operand shift leaves the accumulator where it is, which the compiler copies to
+    // shift the copy.
+    [[gnu::always_inline]] static std::ptrdiff_t integer_part(std::ptrdiff_t column, std::ptrdiff_t sixteen) {
+        if constexpr (shade_walks_with_bmi2<Shade>()) {
+            std::ptrdiff_t x;
+            asm("sarx %[bits], %[column], %[x]" : [x] "=r"(x) : [column] "r"(column), [bits] "r"(sixteen));
+            return x;
+        } else {
+            return column >> 16;
+        }
+    }
+
     [[gnu::always_inline]] static void y_major(Target const& t, Shade& shade, stepper& z, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         int32_t dy = wrap::sub(y1, y0);
         int32_t sy = dy > 0 ? 1 : -1;
@@ -448,8 +462,10 @@ struct line_walker {
         // so it is stepped as a pointer-sized integer whose column indexes the row directly.
         std::ptrdiff_t column = a.value;
         cursor row = t.at(0, y0, &z.value);
+        std::ptrdiff_t sixteen = 16;
+        if constexpr (shade_walks_with_bmi2<Shade>()) asm("" : "+r"(sixteen));  // set once, outside the loop
         for (int32_t y = y0, rows = magnitude(dy); rows != 0; --rows, y += sy) {
-            std::ptrdiff_t const x = column >> 16;
+            std::ptrdiff_t const x = integer_part(column, sixteen);
             store(shade, z, Target::offset(row, x), y, int32_t(x));
             step(shade, z);
             column += a.step;
@@ -563,7 +579,8 @@ struct line_walker {
 
 // ---- the walks of the direct gouraud depth polylines
 
-// Whether the machine runs the walks compiled for AVX2 (read once at load time).
+// Whether the machine runs the walks compiled for AVX2 (machines with AVX2 and BMI2; read once
+// at load time).
 bool wide_lanes_available();
 // The stepped segments of a gouraud polyline through the depth buffer (the final vertex is the
 // entry's): segment i from colours[i] to colours[i + 1]; with wide, by the walk compiled for
