@@ -779,6 +779,17 @@ template <class K, class Width>
     }
 }
 
+// Whether draw_span draws a span of exactly four pixels as one block of the four-pixel path
+// (four_pixel_lane_blocks), set up by the general rule for the constant width 4: with no branch
+// on its width (the constant widths' jump) or on its pixels' depths. The depth-tested direct
+// gouraud lanes on solid faces through the row tables, with the vector paths allowed
+// (four_pixel_spans: SSE2, and not the scalar reference).
+template <class K>
+constexpr bool four_pixel_span_blocks =
+    K::four_pixel_spans && K::short_spans == short_span_rule::from_edges &&
+    std::is_same_v<typename K::address, row_table_address<uint32_t, true>> &&
+    std::is_same_v<typename K::depth, depth_test_16> && std::is_same_v<typename K::shade, gouraud_direct_lanes>;
+
 // The pixels [l, l + n) of the span [l, l + full) of one row, 0 <= l < l + n <= width; n is
 // less than full where the buffer's right side cuts the span (only points outside the buffer
 // make one), whose values are still stepped over its whole width.
@@ -797,15 +808,32 @@ template <class K>
         return;
     } else {
         if constexpr (K::short_spans == short_span_rule::from_edges) {
-            if (full <= 2) {
-                typename P::span ps{};
-                if (n == 2) {
-                    typename A::cursor c2 = c;
-                    c2.next();
-                    put_pixel<K>(t, c2, D::second(le.depth, re.depth), S::second(le.shade, re.shade), ps, tri, buffer_row);
+            // (with four-pixel blocks, one test leaves the longer spans to the paths below)
+            constexpr uint32_t short_maximum = four_pixel_span_blocks<K> ? 4 : 2;
+            if (full <= short_maximum) {
+                if (full <= 2) {
+                    typename P::span ps{};
+                    if (n == 2) {
+                        typename A::cursor c2 = c;
+                        c2.next();
+                        put_pixel<K>(t, c2, D::second(le.depth, re.depth), S::second(le.shade, re.shade), ps, tri,
+                                     buffer_row);
+                    }
+                    put_pixel<K>(t, c, D::first(le.depth), S::first(le.shade), ps, tri, buffer_row);
+                    return;
                 }
-                put_pixel<K>(t, c, D::first(le.depth), S::first(le.shade), ps, tri, buffer_row);
-                return;
+#if KVRV_SSE2_SPANS
+                if constexpr (four_pixel_span_blocks<K>) {
+                    // (its four entries lie in the row: l + n <= width)
+                    if (n == 4 && full == 4) {
+                        constexpr std::integral_constant<uint32_t, 4> four{};
+                        typename D::span ds = D::general(le.depth, re.depth, four);
+                        typename S::span ss = S::general(le.shade, re.shade, four);
+                        four_pixel_lane_blocks<true, span_color::gouraud>(c.color, c.depth, four, ds, ss);
+                        return;
+                    }
+                }
+#endif
             }
         }
         if constexpr (K::four_pixel_spans) {
@@ -815,7 +843,9 @@ template <class K>
             auto constant = [&](auto width) __attribute__((always_inline)) {
                 draw_general_span<K>(t, c, l, width, width, le, re, tri, buffer_row);
             };
-            if (n == full) {
+            // (with four-pixel blocks no width 4 comes here: the range tested first keeps the
+            // jump, which the compiler would otherwise turn into tests of the widths one by one)
+            if (n == full && (!four_pixel_span_blocks<K> || n - 3 <= 4)) {
                 switch (n) {
                 case 3: return constant(std::integral_constant<uint32_t, 3>{});
                 case 4: return constant(std::integral_constant<uint32_t, 4>{});

@@ -18,11 +18,30 @@ template <class Depth, class Shade, vector_spans Vector>
 using strip = triangle_policies<uint32_t, row_table_address<uint32_t, Depth::enabled>, Depth, Shade, solid_face,
                                 short_span_rule::from_edges, Vector>;
 
+// A strip of `count` points of small triangles (legs up to `reach`) wholly inside a buffer of
+// width by height at `origin`: buffer x 0 to width and rows 0 to height, ends included, many
+// points on those ends.
+void random_inside_strip(std::mt19937& random, int32_t width, int32_t height, ZT_Int_XY origin, int32_t reach,
+                         int count, std::vector<ZT_DCI_Point>& points, std::vector<ZT_RGB32>& colors) {
+    points.clear();
+    colors.clear();
+    int32_t x = int32_t(random() % uint32_t(width + 1)), y = int32_t(random() % uint32_t(height + 1));
+    for (int i = 0; i < count; ++i) {
+        x = std::clamp(x + int32_t(random() % uint32_t(2 * reach + 1)) - reach, 0, width);
+        y = std::clamp(y + int32_t(random() % uint32_t(2 * reach + 1)) - reach, 0, height);
+        points.push_back({origin.x + x, origin.y + y, int32_t(random() % 65536)});
+        uint8_t const byte2 = uint8_t(i % 2 ? 200 + random() % 50 : random() % 50);
+        colors.push_back(ZT_RGB32{uint8_t(random()), uint8_t(random()), byte2, uint8_t(random())});
+    }
+}
+
 // Draws the same random strips (reaching past the buffer's edges, so that edges are advanced over
-// skipped rows) with the vector paths that Vector allows and Shade, and with the scalar loop
-// only and Reference, over the same random depths and colours, and compares both buffers.
+// skipped rows; or, given a reach, strips of 18 points of small triangles inside the buffer with
+// legs up to reach to reach + 3) with the vector paths that Vector allows and Shade, and with the
+// scalar loop only and Reference, over the same random depths and colours, and compares both
+// buffers.
 template <class Depth, class Shade, class Reference = Shade, vector_spans Vector = vector_spans::allowed>
-void compare_paths(uint32_t seed) {
+void compare_paths(uint32_t seed, int32_t inside_reach = 0) {
     using fast = strip<Depth, Shade, Vector>;
     using scalar = strip<Depth, Reference, vector_spans::scalar_only>;
     static_assert(fast::four_pixel_spans && !scalar::four_pixel_spans);
@@ -34,23 +53,28 @@ void compare_paths(uint32_t seed) {
         random_depths_and_colors(random, a, b, 67, 40);
         std::vector<ZT_DCI_Point> points;
         std::vector<ZT_RGB32> colors;
-        random_gouraud_strip(random, 67, 40, 6, points, colors);
+        if (inside_reach) {
+            random_inside_strip(random, 67, 40, {0, 0}, inside_reach + trial % 4, 18, points, colors);
+        } else {
+            random_gouraud_strip(random, 67, 40, 6, points, colors);
+        }
+        int32_t const count = int32_t(points.size());
         // opaque and transparent colours, which blended shades may treat apart
         if (trial % 5 == 1) colors[0].b3 = 255;
         if (trial % 5 == 2) colors[1].b3 = 0;
         triangle_target ta = make_triangle_target(*a.renderer, a.rendition, true, 0);
         triangle_target tb = make_triangle_target(*b.renderer, b.rendition, true, 0);
         if constexpr (requires { Shade::triangle_of(ZT_RGB32{}); }) {
-            fill_colorized_strip<fast>(ta, 6, points.data(), colors.data(), false, Shade::triangle_of);
-            fill_colorized_strip<scalar>(tb, 6, points.data(), colors.data(), false, Shade::triangle_of);
+            fill_colorized_strip<fast>(ta, count, points.data(), colors.data(), false, Shade::triangle_of);
+            fill_colorized_strip<scalar>(tb, count, points.data(), colors.data(), false, Shade::triangle_of);
         } else if constexpr (Shade::constant) {
             auto word = [](ZT_RGB32 c) { return typename Shade::triangle{c.word()}; };
-            fill_colorized_strip<fast>(ta, 6, points.data(), colors.data(), false, word);
-            fill_colorized_strip<scalar>(tb, 6, points.data(), colors.data(), false, word);
+            fill_colorized_strip<fast>(ta, count, points.data(), colors.data(), false, word);
+            fill_colorized_strip<scalar>(tb, count, points.data(), colors.data(), false, word);
         } else {
             auto never = [](int32_t) { FAIL() << "random colours are not near-flat"; };
-            fill_gouraud_strip<fast, near_flat_rule::against_first>(ta, 6, points.data(), colors.data(), never);
-            fill_gouraud_strip<scalar, near_flat_rule::against_first>(tb, 6, points.data(), colors.data(), never);
+            fill_gouraud_strip<fast, near_flat_rule::against_first>(ta, count, points.data(), colors.data(), never);
+            fill_gouraud_strip<scalar, near_flat_rule::against_first>(tb, count, points.data(), colors.data(), never);
         }
         ASSERT_EQ(a.color_snapshot(), b.color_snapshot());
         ASSERT_EQ(a.depth_snapshot(), b.depth_snapshot());
@@ -86,23 +110,6 @@ void compare_single_spans(int32_t width, ZT_RGB32 left, ZT_RGB32 right, int32_t 
     fill_gouraud_strip<scalar, near_flat_rule::against_first>(tb, 3, points, colors, never);
     ASSERT_EQ(a.color_snapshot(), b.color_snapshot());
     ASSERT_EQ(a.depth_snapshot(), b.depth_snapshot());
-}
-
-// A strip of `count` points of small triangles (legs up to `reach`) wholly inside a buffer of
-// width by height at `origin`: buffer x 0 to width and rows 0 to height, ends included, many
-// points on those ends.
-void random_inside_strip(std::mt19937& random, int32_t width, int32_t height, ZT_Int_XY origin, int32_t reach,
-                         int count, std::vector<ZT_DCI_Point>& points, std::vector<ZT_RGB32>& colors) {
-    points.clear();
-    colors.clear();
-    int32_t x = int32_t(random() % uint32_t(width + 1)), y = int32_t(random() % uint32_t(height + 1));
-    for (int i = 0; i < count; ++i) {
-        x = std::clamp(x + int32_t(random() % uint32_t(2 * reach + 1)) - reach, 0, width);
-        y = std::clamp(y + int32_t(random() % uint32_t(2 * reach + 1)) - reach, 0, height);
-        points.push_back({origin.x + x, origin.y + y, int32_t(random() % 65536)});
-        uint8_t const byte2 = uint8_t(i % 2 ? 200 + random() % 50 : random() % 50);
-        colors.push_back(ZT_RGB32{uint8_t(random()), uint8_t(random()), byte2, uint8_t(random())});
-    }
 }
 
 // Random strips inside the buffer drawn as the entries draw them (without clamps, the strip lying
@@ -147,6 +154,14 @@ TEST(TriangleKernel, StripsInsideTheBufferDrawWhatClampedStripsDraw) {
     compare_unclamped<no_depth, gouraud_direct_lanes>(32);
     compare_unclamped<depth_test_16, constant_shade<uint32_t>>(33);
     compare_unclamped<depth_test_16, blended_gouraud_lanes>(34);
+}
+
+TEST(TriangleKernel, FourPixelSpansOfSmallTrianglesMatchTheScalarLoop) {
+    // Strips of small triangles inside the buffer, many of whose spans are four pixels wide and
+    // drawn as one block of the four-pixel path, against the scalar loop and channels.
+    static_assert(kernel_detail::four_pixel_span_blocks<strip<depth_test_16, gouraud_direct_lanes, vector_spans::allowed>>);
+    compare_paths<depth_test_16, gouraud_direct_lanes, gouraud_direct_shade>(415, 3);
+    compare_paths<depth_test_16, gouraud_direct_lanes, gouraud_direct_shade>(416, 3);
 }
 
 TEST(TriangleKernel, StripsReachingPastTheBufferAreClamped) {
