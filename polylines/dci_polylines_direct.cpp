@@ -82,21 +82,12 @@ template <class Shade>
     walk_gouraud_depth<gouraud_direct_line_lanes>(target, count, points, colors);
 }
 
-#if KVRV_SSE2_SPANS
-// The machines of the walk compiled for AVX2, which also shifts by BMI2's sarx
-// (gouraud_depth_line_lanes_shuffled): read once at load time, the CPU model first (static
-// initializers may run before the runtime's own).
-bool const avx2_and_bmi2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi2") != 0;
-}();
-#endif
-
 }  // namespace
 
 bool wide_lanes_available() {
 #if KVRV_SSE2_SPANS
-    return avx2_and_bmi2;
+    // the walk compiled for AVX2 also shifts by BMI2's sarx (gouraud_depth_line_lanes_shuffled)
+    return kernel_detail::eight_pixel_spans_available && kernel_detail::machine_has_bmi2;
 #else
     return false;
 #endif

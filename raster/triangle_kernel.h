@@ -786,7 +786,7 @@ template <class K, class Width>
 // (four_pixel_spans: SSE2, and not the scalar reference).
 template <class K>
 constexpr bool four_pixel_span_blocks =
-    K::four_pixel_spans && K::short_spans == short_span_rule::from_edges &&
+    K::four_pixel_spans && K::short_spans == short_span_rule::from_edges && !K::pattern::patterned &&
     std::is_same_v<typename K::address, row_table_address<uint32_t, true>> &&
     std::is_same_v<typename K::depth, depth_test_16> && std::is_same_v<typename K::shade, gouraud_direct_lanes>;
 

@@ -26,11 +26,23 @@ struct lane_stepper_8 {
 
 }  // namespace
 
-// The CPU model is read first: static initializers may run before the runtime's own.
-bool const eight_pixel_spans_available = [] {
+namespace {
+
+// The extensions the vector paths use, read once at load time; the CPU model is read first:
+// static initializers may run before the runtime's own.
+struct machine_extensions {
+    bool avx2, bmi2;
+};
+machine_extensions read_machine_extensions() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+    return {__builtin_cpu_supports("avx2") != 0, __builtin_cpu_supports("bmi2") != 0};
+}
+machine_extensions const machine = read_machine_extensions();
+
+}  // namespace
+
+bool const eight_pixel_spans_available = machine.avx2;
+bool const machine_has_bmi2 = machine.bmi2;
 
 namespace {
 

@@ -67,6 +67,9 @@ constexpr uint32_t eight_pixel_span_minimum = 32;
 // load time, and a plain load in the span code (a call there would make the kernel keep its
 // vector registers in memory).
 extern bool const eight_pixel_spans_available;
+// Whether the machine has BMI2 (the polylines' walk compiled for AVX2 also shifts by sarx), read
+// with eight_pixel_spans_available.
+extern bool const machine_has_bmi2;
 
 // The scalar states of a span, as the vector paths take them: depth, the channels of bytes
 // 2, 1, 0 (interpolated colours) and the alpha channel (blended gouraud).
